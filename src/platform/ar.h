@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/component.h"
+
+namespace sitewalk {
+
+// The AR session of the scene. When it starts it begins tracking on the device; every frame it
+// puts the main camera at the device's tracked pose.
+class ArSession : public ComponentOf<ArSession> {
+ public:
+  // Restarts tracking: the tracked planes are lost and come back as the device finds them again.
+  void Reset();
+  int resets() const { return resets_; }
+  std::string_view KindName() const override { return "AR session"; }
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  int resets_ = 0;
+};
+
+// The planes the AR session currently tracks.
+class PlaneTracker : public ComponentOf<PlaneTracker> {
+ public:
+  int trackedPlaneCount() const;
+  std::string_view KindName() const override { return "plane tracker"; }
+};
+
+// Raycasts against tracked planes.
+class Raycaster : public ComponentOf<Raycaster> {
+ public:
+  std::string_view KindName() const override { return "raycaster"; }
+};
+
+// Keeps its object fixed relative to the real world while the session tracks.
+class Anchor : public ComponentOf<Anchor> {
+ public:
+  std::string_view KindName() const override { return "anchor"; }
+};
+
+}  // namespace sitewalk

@@ -1,0 +1,31 @@
+#include "platform/component.h"
+
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+namespace sitewalk {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+
+Engine& Component::engine() const {
+  return owner_->engine();
+}
+
+void Component::StartRoutine(Routine routine) {
+  routine.Resume();
+  if (!routine.done()) routines_.push_back(std::move(routine));
+}
+
+std::string Component::ToString() const {
+  std::string text = owner_ ? owner_->name() : std::string();
+  text += " <";
+  text += KindName();
+  text += '>';
+  return text;
+}
+
+}  // namespace sitewalk

@@ -1,0 +1,257 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/dialogs.h"
+#include "platform/host.h"
+#include "platform/log.h"
+
+namespace sitewalk {
+namespace {
+
+Engine* currentEngine = nullptr;
+
+constexpr std::string_view kCloneMark = " (clone)";
+
+}  // namespace
+
+Engine::Engine(Host* host, int framesPerSecond)
+    : host_(host), framesPerSecond_(framesPerSecond > 0 ? framesPerSecond : 60) {
+  if (currentEngine) throw std::logic_error("an engine is already running in this process");
+  currentEngine = this;
+}
+
+Engine::~Engine() {
+  UnloadScene();
+  currentEngine = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!currentEngine) throw std::logic_error("no engine is running");
+  return *currentEngine;
+}
+
+Host& Engine::host() const {
+  if (!host_) throw std::logic_error("this engine runs without a host");
+  return *host_;
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  scenes_.push_back({std::move(name), std::move(builder)});
+}
+
+const Engine::SceneEntry* Engine::FindScene(std::string_view name) const {
+  for (const SceneEntry& entry : scenes_) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+bool Engine::CanLoadScene(std::string_view name) const {
+  return FindScene(name) != nullptr;
+}
+
+void Engine::LoadScene(std::string_view name) {
+  const SceneEntry* entry = FindScene(name);
+  if (!entry) {
+    std::string message = "no scene named \"" + std::string(name) + "\"; the load is ignored";
+    if (host_) {
+      host_->Diagnostic(message.c_str());
+    } else {
+      WriteDiagnosticLine(message.c_str());
+    }
+    return;
+  }
+  pendingScene_ = entry;
+}
+
+void Engine::Boot() {
+  if (scenes_.empty()) throw std::logic_error("no scene registered");
+  UnloadScene();
+  BuildScene(scenes_.front());
+}
+
+SceneObject& Engine::CreateObject(std::string name, bool active) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), active));
+  return *objects_.back();
+}
+
+SceneObject& Engine::Clone(const SceneObject& original, glm::vec3 position, glm::quat rotation) {
+  objects_.push_back(
+      std::make_unique<SceneObject>(*this, original.name() + std::string(kCloneMark), true));
+  SceneObject& clone = *objects_.back();
+  clone.transform() = original.transform();
+  clone.transform().position = position;
+  clone.transform().rotation = rotation;
+  // Copy every component before any creation call runs, so that each sees the whole clone.
+  bool wasBuilding = building_;
+  building_ = true;
+  std::vector<Component*> before;
+  before.swap(createdDuringBuild_);
+  for (const auto& component : original.components()) clone.Attach(component->Copy());
+  std::vector<Component*> copied;
+  copied.swap(createdDuringBuild_);
+  createdDuringBuild_.swap(before);
+  building_ = wasBuilding;
+  for (Component* component : copied) {
+    if (building_) {
+      createdDuringBuild_.push_back(component);
+    } else {
+      CreateComponent(*component);
+    }
+  }
+  return clone;
+}
+
+void Engine::Destroy(SceneObject& object) {
+  object.destroyRequested_ = true;
+  destroysPending_ = true;
+}
+
+Camera* Engine::mainCamera() {
+  if (Camera* cached = mainCamera_.get()) return cached;
+  for (Component* component : components_) {
+    auto* camera = dynamic_cast<Camera*>(component);
+    if (camera && camera->isMain() && !camera->sceneObject().destroyRequested()) {
+      mainCamera_ = camera;
+      return camera;
+    }
+  }
+  return nullptr;
+}
+
+void Engine::Attached(Component& component) {
+  components_.push_back(&component);
+  if (building_) {
+    createdDuringBuild_.push_back(&component);
+  } else {
+    CreateComponent(component);
+  }
+}
+
+void Engine::CreateComponent(Component& component) {
+  component.created_ = true;
+  Guard(&component, [&] { component.OnCreate(); });
+}
+
+void Engine::PressKey(KeyCode) {
+  keyDownNext_ = true;
+}
+
+bool Engine::GetKeyDown(KeyCode key) const {
+  return key == KeyCode::kEscape && keyDown_;
+}
+
+void Engine::Quit() {
+  quitRequested_ = true;
+  ++quitRequests_;
+}
+
+void Engine::ReportException(const std::exception_ptr& exception, const EngineObject* context) {
+  EngineLogger()->LogException(exception, context);
+}
+
+void Engine::Step() {
+  time_ = static_cast<double>(frame_) / framesPerSecond_;
+  keyDown_ = keyDownNext_;
+  keyDownNext_ = false;
+  if (host_) host_->BeforeFrame(*this);
+
+  RunStarts();
+  // Indexing, not iterators: a hook may add components, which join the list at its end.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (component->started_) Guard(component, [&] { component->OnFrame(); });
+  }
+  RunRoutines();
+
+  DialogToolkit* dialogs = host_ ? &host_->dialogs() : nullptr;
+  if (dialogs) dialogs->BeginPass();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (component->started_) Guard(component, [&] { component->OnGui(); });
+  }
+  if (dialogs) dialogs->EndPass();
+
+  EndOfFrame();
+  if (host_) host_->AfterFrame(*this);
+  ++frame_;
+}
+
+void Engine::RunStarts() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (component->created_ && !component->started_) {
+      component->started_ = true;
+      Guard(component, [&] { component->OnStart(); });
+    }
+  }
+}
+
+void Engine::RunRoutines() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    // A routine may start another on the same component, so the list can grow while it is walked.
+    for (size_t r = 0; r < component->routines_.size(); ++r) {
+      if (component->routines_[r].done() || component->routines_[r].resumeAt() > time_) continue;
+      Guard(component, [&] { component->routines_[r].Resume(); });
+    }
+    auto& routines = component->routines_;
+    routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                  [](const Routine& routine) { return routine.done(); }),
+                   routines.end());
+  }
+}
+
+void Engine::EndOfFrame() {
+  if (destroysPending_) {
+    destroysPending_ = false;
+    std::vector<std::unique_ptr<SceneObject>> dying;
+    auto firstDying = std::stable_partition(
+        objects_.begin(), objects_.end(),
+        [](const std::unique_ptr<SceneObject>& object) { return !object->destroyRequested_; });
+    std::move(firstDying, objects_.end(), std::back_inserter(dying));
+    objects_.erase(firstDying, objects_.end());
+    std::erase_if(components_,
+                  [](Component* component) { return component->sceneObject().destroyRequested_; });
+    for (auto& object : dying) {
+      for (auto& component : object->components_) {
+        if (component->created_) Guard(component.get(), [&] { component->OnDestroy(); });
+      }
+    }
+  }
+  if (pendingScene_) {
+    const SceneEntry* entry = pendingScene_;
+    pendingScene_ = nullptr;
+    UnloadScene();
+    BuildScene(*entry);
+  }
+}
+
+void Engine::UnloadScene() {
+  std::vector<std::unique_ptr<SceneObject>> dying;
+  dying.swap(objects_);
+  std::vector<Component*> components;
+  components.swap(components_);
+  createdDuringBuild_.clear();
+  for (Component* component : components) {
+    if (component->created_) Guard(component, [&] { component->OnDestroy(); });
+  }
+  mainCamera_ = nullptr;
+}
+
+void Engine::BuildScene(const SceneEntry& entry) {
+  sceneName_ = entry.name;
+  ++scenesLoaded_;
+  building_ = true;
+  Guard(nullptr, [&] { entry.builder(*this); });
+  building_ = false;
+  std::vector<Component*> created;
+  created.swap(createdDuringBuild_);
+  for (Component* component : created) CreateComponent(*component);
+}
+
+}  // namespace sitewalk

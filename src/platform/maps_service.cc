@@ -1,0 +1,60 @@
+#include "platform/maps_service.h"
+
+#include <GeographicLib/LocalCartesian.hpp>
+
+namespace sitewalk {
+
+struct MapsService::Projection {
+  GeographicLib::LocalCartesian enu;
+};
+
+MapsService::MapsService() : projection_(std::make_unique<Projection>()) {}
+
+MapsService::MapsService(const MapsService& other)
+    : ComponentOf<MapsService>(other),
+      originSet_(other.originSet_),
+      originLatitude_(other.originLatitude_),
+      originLongitude_(other.originLongitude_),
+      projection_(std::make_unique<Projection>(*other.projection_)) {}
+
+MapsService::~MapsService() = default;
+
+void MapsService::InitFloatingOrigin(double latitude, double longitude) {
+  projection_->enu.Reset(latitude, longitude, 0.0);
+  originLatitude_ = latitude;
+  originLongitude_ = longitude;
+  originSet_ = true;
+}
+
+glm::vec3 MapsService::ToWorldPosition(double latitude, double longitude) const {
+  double east = 0, north = 0, up = 0;
+  projection_->enu.Forward(latitude, longitude, 0.0, east, north, up);
+  // The plane of the map is the tangent plane: the curvature drop is not part of a map position.
+  return {static_cast<float>(east), 0.0f, static_cast<float>(north)};
+}
+
+glm::vec3 MapsService::MoveFloatingOrigin(glm::vec3 worldPosition,
+                                          std::span<const ObjectRef> objects) {
+  if (!originSet_) return glm::vec3(0.0f);
+  double latitude = 0, longitude = 0, height = 0;
+  projection_->enu.Reverse(worldPosition.x, worldPosition.z, 0.0, latitude, longitude, height);
+  return Rebase(latitude, longitude, {worldPosition.x, 0.0f, worldPosition.z}, objects);
+}
+
+glm::vec3 MapsService::MoveFloatingOrigin(double latitude, double longitude,
+                                          std::span<const ObjectRef> objects) {
+  if (!originSet_) return glm::vec3(0.0f);
+  return Rebase(latitude, longitude, ToWorldPosition(latitude, longitude), objects);
+}
+
+glm::vec3 MapsService::Rebase(double latitude, double longitude, glm::vec3 worldPosition,
+                              std::span<const ObjectRef> objects) {
+  glm::vec3 offset = -worldPosition;
+  InitFloatingOrigin(latitude, longitude);
+  for (const ObjectRef& object : objects) {
+    if (SceneObject* live = object.get()) live->transform().position += offset;
+  }
+  return offset;
+}
+
+}  // namespace sitewalk

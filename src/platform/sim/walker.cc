@@ -1,0 +1,66 @@
+#include "platform/sim/walker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sitewalk {
+namespace {
+
+constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
+
+// Bearing from a to b on a sphere, degrees clockwise from north; good enough for the few metres
+// between fixes, where it only turns the camera.
+double Bearing(const WalkPoint& a, const WalkPoint& b) {
+  double lat1 = a.latitude * kDegreesToRadians;
+  double lat2 = b.latitude * kDegreesToRadians;
+  double dLon = (b.longitude - a.longitude) * kDegreesToRadians;
+  double y = std::sin(dLon) * std::cos(lat2);
+  double x = std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dLon);
+  double degrees = std::atan2(y, x) / kDegreesToRadians;
+  return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+bool SamePlace(const WalkPoint& a, const WalkPoint& b) {
+  return a.latitude == b.latitude && a.longitude == b.longitude;
+}
+
+}  // namespace
+
+Walker::Walker(std::vector<WalkPoint> points) : points_(std::move(points)) {}
+
+size_t Walker::SegmentAt(double time) const {
+  // Index of the last point at or before `time` (0 when before the first).
+  auto after = std::upper_bound(points_.begin(), points_.end(), time,
+                                [](double t, const WalkPoint& point) { return t < point.time; });
+  return after == points_.begin() ? 0 : static_cast<size_t>(after - points_.begin() - 1);
+}
+
+GeoPoint Walker::PositionAt(double time) const {
+  if (points_.empty()) return {};
+  size_t i = SegmentAt(time);
+  const WalkPoint& a = points_[i];
+  if (time <= a.time || i + 1 == points_.size()) return {a.latitude, a.longitude};
+  const WalkPoint& b = points_[i + 1];
+  double span = b.time - a.time;
+  double f = span > 0 ? (time - a.time) / span : 1.0;
+  return {a.latitude + (b.latitude - a.latitude) * f,
+          a.longitude + (b.longitude - a.longitude) * f};
+}
+
+double Walker::HeadingAt(double time) const {
+  if (points_.size() < 2) return 0;
+  size_t i = SegmentAt(time);
+  if (i + 1 == points_.size()) --i;
+  // Standing still keeps the direction of the last move.
+  for (size_t k = i + 1; k-- > 0;) {
+    if (!SamePlace(points_[k], points_[k + 1])) return Bearing(points_[k], points_[k + 1]);
+  }
+  return 0;
+}
+
+const WalkPoint* Walker::LastPointAt(double time) const {
+  if (points_.empty() || time < points_.front().time) return nullptr;
+  return &points_[SegmentAt(time)];
+}
+
+}  // namespace sitewalk
