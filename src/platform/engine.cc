@@ -103,6 +103,7 @@ SceneObject& Engine::Clone(const SceneObject& original, glm::vec3 position, glm:
       CreateComponent(*component);
     }
   }
+  if (host_) host_->ObjectCloned(clone);
   return clone;
 }
 
@@ -156,9 +157,10 @@ void Engine::ReportException(const std::exception_ptr& exception, const EngineOb
 
 void Engine::Step() {
   time_ = static_cast<double>(frame_) / framesPerSecond_;
+  if (host_) host_->BeforeFrame(*this);
+  // After the host's turn, so that a key it presses counts in this frame.
   keyDown_ = keyDownNext_;
   keyDownNext_ = false;
-  if (host_) host_->BeforeFrame(*this);
 
   RunStarts();
   // Indexing, not iterators: a hook may add components, which join the list at its end.

@@ -7,6 +7,7 @@ class DialogToolkit;
 class Engine;
 class LocationDevice;
 class PermissionService;
+class SceneObject;
 class SettingsStore;
 
 // A device the app runs on: the services it offers and its hooks into the frame loop.
@@ -24,6 +25,8 @@ class Host {
   virtual void BeforeFrame(Engine&) {}
   // Called at the end of every frame, after destroys and scene loads.
   virtual void AfterFrame(Engine&) {}
+  // Called when the engine has made a clone, after its components' creation calls.
+  virtual void ObjectCloned(SceneObject&) {}
   // Engine messages that are not the app's log (an unknown scene, say).
   virtual void Diagnostic(const char* message);
 };

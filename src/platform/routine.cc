@@ -19,10 +19,12 @@ Routine::~Routine() {
 
 void Routine::Resume() {
   if (done()) return;
-  handle_.resume();
-  if (handle_.promise().exception) {
-    std::exception_ptr exception = handle_.promise().exception;
-    handle_.promise().exception = nullptr;
+  // The body may start another routine on the same component, which can move this object.
+  std::coroutine_handle<promise_type> handle = handle_;
+  handle.resume();
+  if (handle.promise().exception) {
+    std::exception_ptr exception = handle.promise().exception;
+    handle.promise().exception = nullptr;
     std::rethrow_exception(exception);
   }
 }

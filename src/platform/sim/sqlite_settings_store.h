@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/settings.h"
+
+struct sqlite3;
+
+namespace sitewalk {
+
+// The settings store of the simulated device: one SQLite file, "settings.sqlite3", in a directory
+// of the host's choosing, holding a table of (key, value) integers.
+//
+// Reads never create anything and never throw: a missing file or key reads 0, and a file that
+// cannot be read, or is not a sound store, reads 0 with one warning line on standard error for the
+// lifetime of the object:
+//   warning: cannot read settings store <file> (<reason>); settings read as absent
+// A write creates the directory and the file as needed and is one durable transaction. A damaged
+// file is renamed to <file>.corrupt-<N> (the lowest free N, its journal files with it) before a
+// fresh store takes its place, with one line on standard error:
+//   warning: settings store <file> is damaged (<reason>); moved it aside to <file>.corrupt-<N>
+// A write that cannot be made durable throws SettingsWriteError with the message
+//   cannot write setting "<key>" to <file>: <reason>
+// and leaves the stored value as it was.
+class SqliteSettingsStore : public SettingsStore {
+ public:
+  // Touches no file: the store is opened by the first read or write.
+  explicit SqliteSettingsStore(std::string directory);
+  ~SqliteSettingsStore() override;
+  SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+  SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+  int GetInt(std::string_view key) override;
+  void SetInt(std::string_view key, int value) override;
+
+  // The store's file: <directory>/settings.sqlite3.
+  const std::string& Path() const { return path_; }
+
+ private:
+  struct Access;
+
+  Access Open(bool create);
+  Access Damaged(std::string reason);
+  void MoveAside(std::string_view key);
+  void WarnOnce(const std::string& reason);
+  void Close();
+
+  std::string directory_;
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  // Why the file at path_ is not a sound store; empty while it is (or is absent).
+  std::string damage_;
+  bool warned_ = false;
+};
+
+}  // namespace sitewalk
