@@ -20,8 +20,11 @@ void ArSession::OnFrame() {
   if (Camera* camera = engine().mainCamera()) {
     Transform pose = engine().host().ar().CameraPose();
     Transform& transform = camera->transform();
-    transform.position = pose.position;
+    if (placedCamera_) rigOffset_ += transform.position - lastPlaced_;
+    transform.position = pose.position + rigOffset_;
     transform.rotation = pose.rotation;
+    lastPlaced_ = transform.position;
+    placedCamera_ = true;
   }
 }
 

@@ -2,12 +2,16 @@
 
 #include <string_view>
 
+#include <glm/vec3.hpp>
+
 #include "platform/component.h"
 
 namespace sitewalk {
 
 // The AR session of the scene. When it starts it begins tracking on the device; every frame it
-// puts the main camera at the device's tracked pose.
+// puts the main camera at the device's tracked pose. The camera hangs in a rig: when the app moves
+// the camera (a floating-origin shift, say), the rig moves with it, and tracking goes on from
+// there instead of snapping back.
 class ArSession : public ComponentOf<ArSession> {
  public:
   // Restarts tracking: the tracked planes are lost and come back as the device finds them again.
@@ -21,6 +25,9 @@ class ArSession : public ComponentOf<ArSession> {
 
  private:
   int resets_ = 0;
+  bool placedCamera_ = false;
+  glm::vec3 lastPlaced_{0.0f};
+  glm::vec3 rigOffset_{0.0f};
 };
 
 // The planes the AR session currently tracks.

@@ -49,7 +49,8 @@ glm::vec3 MapsService::MoveFloatingOrigin(double latitude, double longitude,
 
 glm::vec3 MapsService::Rebase(double latitude, double longitude, glm::vec3 worldPosition,
                               std::span<const ObjectRef> objects) {
-  glm::vec3 offset = -worldPosition;
+  // 0 - v rather than -v: a zero offset reads "0.0", not "-0.0", in log lines.
+  glm::vec3 offset(0.0f - worldPosition.x, 0.0f, 0.0f - worldPosition.z);
   InitFloatingOrigin(latitude, longitude);
   for (const ObjectRef& object : objects) {
     if (SceneObject* live = object.get()) live->transform().position += offset;

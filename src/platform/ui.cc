@@ -10,4 +10,12 @@ bool Button::Press() {
   return true;
 }
 
+Button* FindButton(Engine& engine, std::string_view objectName) {
+  for (const auto& object : engine.objects()) {
+    if (!object->active() || object->destroyRequested() || object->name() != objectName) continue;
+    if (auto* button = object->GetComponent<Button>()) return button;
+  }
+  return nullptr;
+}
+
 }  // namespace sitewalk

@@ -42,4 +42,9 @@ class Button : public ComponentOf<Button> {
   std::function<void()> onClick_;
 };
 
+class Engine;
+
+// The button on the live, active object of the current scene with this name, or nullptr.
+Button* FindButton(Engine& engine, std::string_view objectName);
+
 }  // namespace sitewalk

@@ -1,0 +1,23 @@
+#include "ar_session/ar_session_config.h"
+
+#include "placement/ar_obj_placement.h"
+#include "platform/ar.h"
+#include "platform/scene_object.h"
+
+namespace sitewalk {
+
+void ARSessionConfig::OnStart() {
+  mLogger = CreateTaggedLogger();
+  mLogger->Log(kTAG, "Start");
+}
+
+void ARSessionConfig::ResetButtonPressed() {
+  ARobjPlacement::DestroyAllObj();
+  mLogger->Log(kTAG, "all object destroyed, resetting...");
+  ArSession* session = sceneObject().GetComponent<ArSession>();
+  if (!session) return;
+  session->Reset();
+  mLogger->Log(kTAG, "Session Resetted");
+}
+
+}  // namespace sitewalk

@@ -1,0 +1,217 @@
+#include "cli/live_command.h"
+
+#include <poll.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "cli/visit.h"
+#include "platform/engine.h"
+#include "platform/gpsd/gpsd_address.h"
+#include "platform/gpsd/gpsd_location_device.h"
+#include "platform/gpsd/real_time_pacer.h"
+#include "platform/sim/settings_location.h"
+#include "platform/sim/sim_device.h"
+
+namespace sitewalk {
+namespace {
+
+constexpr int kUsageError = 2;
+// Options of `run` that only shape the simulated location service or a replay: its progress bar,
+// and the default press script, which stands in for the visitor who types here.
+constexpr std::string_view kReplayOnlyOptions[] = {
+    "--location-off", "--gps-warmup",  "--gps-fail",   "--gps-noise",
+    "--seed",         "--no-progress", "--no-presses",
+};
+// The end of a live run without --until: a hundred years, that is, when it is stopped.
+constexpr double kForeverSeconds = 100 * 365.25 * 24 * 3600;
+constexpr int kInputPollMilliseconds = 100;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "sitewalk: %s\n", message.c_str());
+  return kUsageError;
+}
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void RequestStop(int signal) {
+  stopSignal = signal;
+}
+
+// SIGINT and SIGTERM ask the run to stop while this lives; a second one ends the process as it
+// would have without us. A signal ignored from the start (a job in the background of a script)
+// stays ignored. The handlers in place before come back afterwards.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    Catch(SIGINT, previousInterrupt_);
+    Catch(SIGTERM, previousTerminate_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &previousInterrupt_, nullptr);
+    sigaction(SIGTERM, &previousTerminate_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  bool requested() const { return stopSignal != 0; }
+
+ private:
+  static void Catch(int signal, struct sigaction& previous) {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    // Restarted calls keep the other threads' reads whole; the reset makes the second signal fatal.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(signal, &action, &previous);
+    if (previous.sa_handler == SIG_IGN) sigaction(signal, &previous, nullptr);
+  }
+
+  struct sigaction previousInterrupt_ {};
+  struct sigaction previousTerminate_ {};
+};
+
+// The lines typed on an input, read on a thread of their own and handed to the frame loop. A
+// line is trimmed of blanks; empty lines are dropped. The end of the input ends the reading only.
+class TypedLines {
+ public:
+  explicit TypedLines(int fd) : fd_(fd), reader_([this] { Read(); }) {}
+  ~TypedLines() {
+    stopping_ = true;
+    reader_.join();
+  }
+  TypedLines(const TypedLines&) = delete;
+  TypedLines& operator=(const TypedLines&) = delete;
+
+  // The lines typed since the last call, in order.
+  std::vector<std::string> Take() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> taken;
+    taken.swap(lines_);
+    return taken;
+  }
+
+ private:
+  void Read() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::string pending;
+    char buffer[4096];
+    while (!stopping_) {
+      // Polled with a timeout, so that the thread sees the end of the run while nobody types.
+      pollfd input{fd_, POLLIN, 0};
+      int ready = poll(&input, 1, kInputPollMilliseconds);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+      if (ready < 0) break;
+      ssize_t got = read(fd_, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      pending.append(buffer, static_cast<size_t>(got));
+      for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+        Add(pending.substr(0, end));
+        pending.erase(0, end + 1);
+      }
+    }
+    Add(pending);
+  }
+
+  void Add(const std::string& line) {
+    constexpr std::string_view kBlanks = " \t\r";
+    size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return;
+    size_t last = line.find_last_not_of(kBlanks);
+    std::lock_guard lock(mutex_);
+    lines_.push_back(line.substr(first, last - first + 1));
+  }
+
+  int fd_;
+  std::atomic<bool> stopping_ = false;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+  std::thread reader_;
+};
+
+void Note(std::string_view text) {
+  std::fprintf(stderr, "sitewalk: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+}  // namespace
+
+CLI::App* AddLiveCommand(CLI::App& app, LiveArguments& arguments) {
+  CLI::App* live = app.add_subcommand(
+      "live",
+      "The app in real time with its fixes from gpsd, the rest of the phone simulated; "
+      "type a button name (" +
+          PressNames() + ") and Enter to press it");
+  live->add_option("--gpsd", arguments.gpsd, "Where gpsd listens, HOST:PORT")
+      ->default_str("localhost:2947");
+  AddVisitArguments(*live, arguments.visit);
+  for (std::string_view name : kReplayOnlyOptions) {
+    live->remove_option(live->get_option(std::string(name)));
+  }
+  live->get_option("--press")->description(
+      "A scripted press, NAME@SECONDS since the app started; repeatable. NAME: " + PressNames() +
+      ". Default: none");
+  live->get_option("--fps")->description("Frames per second, paced by the wall clock");
+  live->get_option("--until")->description(
+      "End the run at this many seconds since the app started (default: when stopped with "
+      "Ctrl-C)");
+  return live;
+}
+
+int RunLiveCommand(const LiveArguments& arguments) {
+  VisitArguments visit = arguments.visit;
+  visit.noPresses = true;
+  Result<VisitOptions> resolved = ResolveVisitArguments(visit);
+  if (!resolved) return Fail(resolved.error());
+  Result<GpsdAddress> address = ParseGpsdAddress(arguments.gpsd);
+  if (!address) return Fail("--gpsd: " + address.error());
+  VisitOptions options = std::move(resolved).value();
+  if (!options.until) options.until = kForeverSeconds;
+  if (!options.settingsDirectory) options.settingsDirectory = DefaultSettingsDirectory();
+  options.progress = false;
+
+  // Someone is watching the log as it happens, through a pipe perhaps.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+  GpsdLocationDevice location(*address, Note);
+  StopSignals signals;
+  TypedLines typed(STDIN_FILENO);
+  RealTimePacer pacer(options.framesPerSecond);
+  VisitHooks hooks;
+  hooks.location = &location;
+  hooks.beforeFrame = [&](Engine& engine, SimDevice& device) {
+    pacer.WaitForFrame(engine.frameCount());
+    for (const std::string& name : typed.Take()) {
+      if (const PressTarget* target = FindPressTarget(name)) {
+        device.PressNow(*target);
+      } else {
+        Note("typed \"" + name + "\" is not a button; one of " + PressNames());
+      }
+    }
+  };
+  hooks.stopRequested = [&signals] { return signals.requested(); };
+
+  Result<VisitSummary> summary = RunVisit(Walk{}, options, stdout, stderr, hooks);
+  if (!summary) return Fail(summary.error());
+  std::fputs(FormatSummary(*summary).c_str(), stderr);
+  if (options.eventsFile) {
+    std::ofstream events(*options.eventsFile, std::ios::binary | std::ios::trunc);
+    events << SummaryJson(*summary);
+    if (!events.flush()) return Fail("cannot write events file " + *options.eventsFile);
+  }
+  return 0;
+}
+
+}  // namespace sitewalk

@@ -1,0 +1,140 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "cli/cell_command.h"
+#include "cli/numbers.h"
+#include "cli/visit.h"
+#include "cli/visit_command.h"
+#include "cli/zone_check.h"
+#include "platform/sim/settings_location.h"
+#include "routes/builtin_routes.h"
+#include "tracks/track.h"
+
+namespace sitewalk {
+namespace {
+
+constexpr int kUsageError = 2;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "sitewalk: %s\n", message.c_str());
+  return kUsageError;
+}
+
+// Runs a visit and writes its summary; the exit status.
+int Visit(const Track& track, const VisitArguments& arguments,
+          std::optional<std::string> defaultSettings) {
+  Result<VisitOptions> resolved = ResolveVisitArguments(arguments);
+  if (!resolved) return Fail(resolved.error());
+  VisitOptions options = std::move(resolved).value();
+  for (const std::string& warning : track.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  if (!options.settingsDirectory) options.settingsDirectory = std::move(defaultSettings);
+
+  Walk walk = WalkFromTrack(track, options.gpsNoiseMeters, options.seed);
+  Result<VisitSummary> summary = RunVisit(walk, options, stdout, stderr);
+  if (!summary) return Fail(summary.error());
+  std::fputs(FormatSummary(*summary).c_str(), stderr);
+  if (options.eventsFile) {
+    std::ofstream events(*options.eventsFile, std::ios::binary | std::ios::trunc);
+    events << SummaryJson(*summary);
+    if (!events.flush()) return Fail("cannot write events file " + *options.eventsFile);
+  }
+  return 0;
+}
+
+int Main(int argc, char** argv) {
+  CLI::App app{
+      "sitewalk: a location-based AR guide for an outdoor walk, on a simulated phone.\n"
+      "Replays a visit frame by frame and writes the phone's system log to standard output."};
+  app.set_version_flag("--version", std::string("sitewalk ") + SITEWALK_VERSION);
+  app.require_subcommand(1);
+
+  VisitArguments tourArguments;
+  std::string route = "park";
+  CLI::App* tour = app.add_subcommand(
+      "tour", "A whole visit along a built-in route: boot, menu, permission, every site");
+  tour->add_option("--route", route,
+                   "Built-in route: park (every park site) or town (the two "
+                   "test sites in town)")
+      ->default_str("park");
+  AddVisitArguments(*tour, tourArguments);
+
+  VisitArguments runArguments;
+  std::string trackFile;
+  std::string maxGap = "600";
+  CLI::App* run = app.add_subcommand("run", "The same visit along a recorded walk (GPX or NMEA)");
+  run->add_option("--track", trackFile, "The recorded walk: GPX 1.0/1.1 or an NMEA 0183 log")
+      ->required();
+  run->add_option("--max-gap", maxGap,
+                  "Shorten every gap between fixes longer than this many seconds to it")
+      ->default_str("600");
+  AddVisitArguments(*run, runArguments);
+
+  std::optional<std::string> latitude, longitude;
+  std::string level = "17";
+  CLI::App* cell = app.add_subcommand(
+      "cell",
+      "The cell token of a latitude/longitude; without coordinates, reads \"lat lon "
+      "[level]\" lines from standard input");
+  cell->add_option("lat", latitude, "Latitude in degrees");
+  cell->add_option("lon", longitude, "Longitude in degrees");
+  cell->add_option("--level", level, "Cell level, 0 to 30")->default_str("17");
+
+  CLI::App* zones = app.add_subcommand("zones",
+                                       "The site table: each site's zone and whether its "
+                                       "coordinates lie in it");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return Fail(std::string(e.what()) + " (see sitewalk --help)");
+  }
+
+  if (tour->parsed()) {
+    std::string_view gpx = BuiltinRoute(route);
+    if (gpx.empty()) return Fail("--route: \"" + route + "\" is not one of park|town");
+    Result<Track> track = ParseTrack(gpx, route + ".gpx");
+    if (!track) return Fail(track.error());
+    return Visit(*track, tourArguments, std::nullopt);
+  }
+  if (run->parsed()) {
+    Result<double> gap = ParseDecimal(maxGap, "--max-gap");
+    if (!gap || *gap < 0) return Fail(gap ? "--max-gap must not be negative" : gap.error());
+    Result<Track> track = ReadTrackFile(trackFile);
+    if (!track) return Fail(track.error());
+    Track walk = std::move(track).value();
+    ShortenTimeGaps(walk, *gap);
+    return Visit(walk, runArguments, DefaultSettingsDirectory());
+  }
+  if (cell->parsed()) {
+    Result<long long> cellLevel = ParseInteger(level, "--level", 0, 30);
+    if (!cellLevel) return Fail(cellLevel.error());
+    if (latitude.has_value() != longitude.has_value()) {
+      return Fail("cell: give both LAT and LON, or neither to read standard input");
+    }
+    return RunCellCommand(latitude, longitude, static_cast<int>(*cellLevel), std::cin, stdout,
+                          stderr);
+  }
+  if (zones->parsed()) {
+    std::fputs(FormatZoneTable(CheckZones()).c_str(), stdout);
+    return 0;
+  }
+  return kUsageError;
+}
+
+}  // namespace
+}  // namespace sitewalk
+
+int main(int argc, char** argv) {
+  return sitewalk::Main(argc, argv);
+}

@@ -1,0 +1,182 @@
+#include "cli/visit.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "placement/ar_obj_placement.h"
+#include "placement/ar_obj_placement_gps.h"
+#include "platform/engine.h"
+#include "platform/sim/settings_location.h"
+#include "platform/sim/sim_device.h"
+#include "platform/sim/sqlite_settings_store.h"
+#include "scenes/app_scenes.h"
+
+namespace sitewalk {
+namespace {
+
+// How long after the walk's last fix a run goes on by default.
+constexpr double kTailSeconds = 10;
+
+class ProgressBar {
+ public:
+  ProgressBar(std::FILE* out, bool wanted) : out_(out), wanted_(wanted && isatty(fileno(out))) {}
+  ~ProgressBar() {
+    if (shown_) std::fputs("\r\033[K", out_);
+  }
+  void Update(double fraction, double simulated) {
+    if (!wanted_) return;
+    auto now = std::chrono::steady_clock::now();
+    // Only runs that last more than a second get a bar, and it is redrawn a few times a second.
+    if (now - start_ < std::chrono::seconds(1) || now - drawn_ < std::chrono::milliseconds(100)) {
+      return;
+    }
+    drawn_ = now;
+    shown_ = true;
+    constexpr int kWidth = 40;
+    int filled = static_cast<int>(fraction * kWidth);
+    std::fprintf(out_, "\r[%s%s] %3d%%  %.0f s simulated", std::string(filled, '#').c_str(),
+                 std::string(kWidth - filled, ' ').c_str(), static_cast<int>(fraction * 100),
+                 simulated);
+    std::fflush(out_);
+  }
+
+ private:
+  std::FILE* out_;
+  bool wanted_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point drawn_ = start_;
+};
+
+// Puts a sink in place for the life of the run and the previous one back afterwards.
+class SinkScope {
+ public:
+  explicit SinkScope(LogSink* sink) : previous_(SetLogSink(sink)) {}
+  ~SinkScope() { SetLogSink(previous_); }
+
+ private:
+  LogSink* previous_;
+};
+
+std::string ControllerZone(PlacementController controller) {
+  return controller == PlacementController::kPlane ? ARobjPlacement::geoFenceCell
+                                                   : ARobjPlacementGPS::geoFenceCell;
+}
+
+}  // namespace
+
+Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std::FILE* log,
+                              std::FILE* notes, const VisitHooks& hooks) {
+  std::optional<TempDirectory> throwAway;
+  std::string settingsDirectory;
+  if (options.settingsDirectory) {
+    settingsDirectory = *options.settingsDirectory;
+  } else {
+    Result<TempDirectory> made = TempDirectory::Create("sitewalk-settings-");
+    if (!made) return Result<VisitSummary>::Error(made.error());
+    throwAway.emplace(std::move(made).value());
+    settingsDirectory = throwAway->Path();
+  }
+  SqliteSettingsStore settings(settingsDirectory);
+
+  SimDevice device(Walker(walk.truePath), Walker(walk.fixes), settings, options.device,
+                   hooks.location);
+  for (const ScriptedPress& press : options.presses) device.SchedulePress(press);
+  device.onPressProblem = [notes](const std::string& problem) {
+    std::fprintf(notes, "sitewalk: %s\n", problem.c_str());
+  };
+
+  StreamLogSink sink(log, options.logFormat);
+  SinkScope sinkScope(&sink);
+  Engine engine(&device, options.framesPerSecond);
+  sink.set_engine(&engine);
+
+  PlacementController controller = options.app.controller;
+  VisitRecorder recorder([controller] { return ControllerZone(controller); });
+  device.onClone = [&recorder](SceneObject& clone) { recorder.Cloned(clone); };
+  device.onFrameEnd = [&recorder, &device](Engine& e) {
+    const WalkPoint* fix = device.fixes().LastPointAt(e.time());
+    recorder.FrameEnded(e, device.truePath().PositionAt(e.time()),
+                        fix ? GeoPoint{fix->latitude, fix->longitude} : GeoPoint{});
+  };
+
+  RegisterAppScenes(engine, options.app);
+  double until = options.until.value_or(device.truePath().endTime() + kTailSeconds);
+  ProgressBar progress(notes, options.progress);
+  auto wallStart = std::chrono::steady_clock::now();
+
+  engine.Boot();
+  // Frame n is at n / fps seconds; the last one run is the last at or before `until`.
+  int64_t lastFrame = static_cast<int64_t>(until * options.framesPerSecond + 1e-9);
+  while (!engine.quitRequested() && engine.frameCount() <= lastFrame) {
+    if (hooks.beforeFrame) hooks.beforeFrame(engine, device);
+    engine.Step();
+    if (hooks.stopRequested && hooks.stopRequested()) break;
+    if ((engine.frameCount() & 1023) == 0) {
+      progress.Update(static_cast<double>(engine.frameCount()) / (lastFrame + 1), engine.time());
+    }
+  }
+
+  VisitSummary summary;
+  summary.placements = recorder.placements();
+  summary.frames = engine.frameCount();
+  summary.simulatedSeconds = engine.time();
+  summary.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  summary.quit = engine.quitRequested();
+  summary.logLines = sink.linesWritten();
+  std::fflush(log);
+  return summary;
+}
+
+std::string FormatSummary(const VisitSummary& summary) {
+  std::string out = fmt::format("{} object{} shown\n", summary.placements.size(),
+                                summary.placements.size() == 1 ? "" : "s");
+  for (const PlacementRecord& p : summary.placements) {
+    out += fmt::format(
+        "  {:<16} zone {:<10}  placed {:>8.2f} s at ({:.1f}, {:.1f}, {:.1f}) turned {:.0f} deg "
+        "scale {}  {}\n",
+        p.site, p.zone, p.placedAt, p.position.x, p.position.y, p.position.z, p.rotationY,
+        p.scale.x,
+        p.removedAt ? fmt::format("removed {:.2f} s", *p.removedAt) : std::string("still shown"));
+  }
+  out += fmt::format("{} frames, {:.2f} s simulated{}, {:.3f} s wall time\n", summary.frames,
+                     summary.simulatedSeconds, summary.quit ? " (the app quit)" : "",
+                     summary.wallSeconds);
+  return out;
+}
+
+std::string SummaryJson(const VisitSummary& summary) {
+  nlohmann::json placements = nlohmann::json::array();
+  for (const PlacementRecord& p : summary.placements) {
+    placements.push_back({
+        {"site", p.site},
+        {"object", p.object},
+        {"zone", p.zone},
+        {"placedAt", p.placedAt},
+        {"placedFrame", p.placedFrame},
+        {"position", {p.position.x, p.position.y, p.position.z}},
+        {"rotationY", p.rotationY},
+        {"scale", {p.scale.x, p.scale.y, p.scale.z}},
+        {"visitor", {{"latitude", p.visitor.latitude}, {"longitude", p.visitor.longitude}}},
+        {"fix", {{"latitude", p.fix.latitude}, {"longitude", p.fix.longitude}}},
+        {"removedAt", p.removedAt ? nlohmann::json(*p.removedAt) : nlohmann::json(nullptr)},
+    });
+  }
+  nlohmann::json document = {
+      {"placements", placements},
+      {"frames", summary.frames},
+      {"simulatedSeconds", summary.simulatedSeconds},
+      {"wallSeconds", summary.wallSeconds},
+      {"quit", summary.quit},
+      {"logLines", summary.logLines},
+  };
+  return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace sitewalk

@@ -1,0 +1,192 @@
+#include "cli/visit_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+
+#include "cli/numbers.h"
+
+namespace sitewalk {
+namespace {
+
+template <typename T>
+struct Choice {
+  std::string_view name;
+  T value;
+};
+
+constexpr std::array<Choice<PlacementController>, 2> kControllers = {{
+    {"plane", PlacementController::kPlane},
+    {"coordinates", PlacementController::kCoordinates},
+}};
+
+constexpr std::array<Choice<PermissionAnswer>, 4> kAnswers = {{
+    {"grant", PermissionAnswer::kGrant},
+    {"deny", PermissionAnswer::kDeny},
+    {"deny-forever", PermissionAnswer::kDenyForever},
+    {"never", PermissionAnswer::kNever},
+}};
+
+constexpr std::array<Choice<LogFormat>, 2> kLogFormats = {{
+    {"plain", LogFormat::kPlain},
+    {"json", LogFormat::kJson},
+}};
+
+template <typename T, size_t N>
+Result<T> Choose(const std::array<Choice<T>, N>& choices, const std::string& text,
+                 std::string_view option, size_t count = N) {
+  std::string names;
+  for (size_t i = 0; i < count; ++i) {
+    if (choices[i].name == text) return choices[i].value;
+    names += (i ? "|" : "") + std::string(choices[i].name);
+  }
+  return Result<T>::Error(std::string(option) + ": \"" + text + "\" is not one of " + names);
+}
+
+// Reads a number of seconds (or metres) >= 0 into `out`; returns the error, if any.
+std::optional<std::string> NonNegative(const std::string& text, std::string_view option,
+                                       double& out) {
+  Result<double> value = ParseDecimal(text, option);
+  if (!value) return value.error();
+  if (*value < 0) return std::string(option) + " \"" + text + "\" must not be negative";
+  out = *value;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void AddVisitArguments(CLI::App& command, VisitArguments& a) {
+  command
+      .add_option("--controller", a.controller,
+                  "Placement controller of the AR scene: plane (objects in front of the "
+                  "camera on a tracked plane) or coordinates (objects at their sites' "
+                  "coordinates)")
+      ->default_str("plane");
+  command.add_option("--press", a.presses,
+                     "A press by the visitor, NAME@SECONDS since the app started; repeatable. "
+                     "NAME: " +
+                         PressNames() + ". Default: ar@1");
+  command.add_flag("--no-presses", a.noPresses, "Drop the default press script (ar@1)");
+  command
+      .add_option("--permission", a.permission,
+                  "Answer to the location permission prompt: grant, deny, deny-forever or "
+                  "never")
+      ->default_str("grant");
+  command.add_option("--answer-after", a.answerAfter, "Seconds from the prompt to the answer")
+      ->default_str("2");
+  command
+      .add_option("--second-answer", a.secondAnswer,
+                  "Answer to the request made by the rationale dialog's Yes: grant, deny or "
+                  "deny-forever")
+      ->default_str("grant");
+  command.add_flag("--location-off", a.locationOff, "Location switched off on the device");
+  command
+      .add_option("--gps-warmup", a.gpsWarmup, "Seconds the location service spends initialising")
+      ->default_str("1");
+  command.add_flag("--gps-fail", a.gpsFail, "The location service fails to start");
+  command
+      .add_option("--gps-noise", a.gpsNoise,
+                  "Horizontal Gaussian noise of the fixes, metres (standard deviation)")
+      ->default_str("0");
+  command.add_option("--seed", a.seed, "Seed of the GPS noise, for a reproducible run")
+      ->default_str("1");
+  command
+      .add_option("--planes-after", a.planesAfter,
+                  "Seconds from the AR session's start or reset to its first tracked plane")
+      ->default_str("2");
+  command.add_flag("--no-planes", a.noPlanes, "The AR session never tracks a plane");
+  command.add_flag("--no-ar-features", a.noArFeatures,
+                   "The device offers neither plane detection nor raycasting");
+  command.add_option("--screen", a.screen, "Screen size in pixels, WIDTHxHEIGHT")
+      ->default_str("1080x2340");
+  command.add_option("--fps", a.fps, "Frames per second of the simulated clock")->default_str("60");
+  command.add_option("--settings-dir", a.settingsDir,
+                     "Directory of the settings store (the acceptance of the notice)");
+  command.add_option("--until", a.until,
+                     "End the run at this many seconds since the app started (default: 10 s "
+                     "after the walk's last fix)");
+  command
+      .add_option("--log-format", a.logFormat,
+                  "System log on standard output: plain (the phone's lines) or json (one "
+                  "object per line with time, frame, tag and message)")
+      ->default_str("plain");
+  command.add_option("--events", a.events,
+                     "Write the visit summary (objects shown, frames) as JSON to this file");
+  command.add_flag("--no-progress", a.noProgress,
+                   "No progress bar on standard error, even on a terminal");
+}
+
+Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
+  using R = Result<VisitOptions>;
+  VisitOptions options;
+
+  Result<PlacementController> controller = Choose(kControllers, a.controller, "--controller");
+  if (!controller) return R::Error(controller.error());
+  options.app.controller = *controller;
+
+  if (!a.noPresses) options.presses.push_back({FindPressTarget("ar"), 1.0});
+  for (const std::string& text : a.presses) {
+    Result<ScriptedPress> press = ParsePress(text);
+    if (!press) return R::Error("--press: " + press.error());
+    options.presses.push_back(*press);
+  }
+
+  SimPermissionConfig& permissions = options.device.permissions;
+  Result<PermissionAnswer> answer = Choose(kAnswers, a.permission, "--permission");
+  if (!answer) return R::Error(answer.error());
+  permissions.answer = *answer;
+  // "never" makes no sense for the second request: the first one already shows that case.
+  Result<PermissionAnswer> second = Choose(kAnswers, a.secondAnswer, "--second-answer", 3);
+  if (!second) return R::Error(second.error());
+  permissions.secondAnswer = *second;
+  if (auto error = NonNegative(a.answerAfter, "--answer-after", permissions.answerAfterSeconds)) {
+    return R::Error(*error);
+  }
+
+  SimLocationConfig& location = options.device.location;
+  location.enabledByUser = !a.locationOff;
+  location.failStart = a.gpsFail;
+  if (auto error = NonNegative(a.gpsWarmup, "--gps-warmup", location.warmupSeconds)) {
+    return R::Error(*error);
+  }
+  if (auto error = NonNegative(a.gpsNoise, "--gps-noise", options.gpsNoiseMeters)) {
+    return R::Error(*error);
+  }
+  Result<long long> seed = ParseInteger(a.seed, "--seed", 0, (1LL << 62));
+  if (!seed) return R::Error(seed.error());
+  options.seed = static_cast<uint64_t>(*seed);
+
+  SimArConfig& ar = options.device.ar;
+  ar.noPlanes = a.noPlanes;
+  if (a.noArFeatures) {
+    ar.planeDetectionProviders = 0;
+    ar.raycastProviders = 0;
+  }
+  if (auto error = NonNegative(a.planesAfter, "--planes-after", ar.planesAfterSeconds)) {
+    return R::Error(*error);
+  }
+
+  Result<ScreenSize> screen = ParseScreenSize(a.screen);
+  if (!screen) return R::Error("--screen: " + screen.error());
+  options.device.screenWidth = screen->width;
+  options.device.screenHeight = screen->height;
+
+  Result<long long> fps = ParseInteger(a.fps, "--fps", 1, 1000);
+  if (!fps) return R::Error(fps.error());
+  options.framesPerSecond = static_cast<int>(*fps);
+
+  options.settingsDirectory = a.settingsDir;
+  if (a.until) {
+    double until = 0;
+    if (auto error = NonNegative(*a.until, "--until", until)) return R::Error(*error);
+    options.until = until;
+  }
+  Result<LogFormat> format = Choose(kLogFormats, a.logFormat, "--log-format");
+  if (!format) return R::Error(format.error());
+  options.logFormat = *format;
+  options.eventsFile = a.events;
+  options.progress = !a.noProgress;
+  return options;
+}
+
+}  // namespace sitewalk

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/log_output.h"
+#include "platform/sim/press_script.h"
+#include "platform/sim/sim_device.h"
+#include "scenes/app_scenes.h"
+
+namespace sitewalk {
+
+// Everything a simulated visit can be told, from the command line or a test.
+struct VisitOptions {
+  AppOptions app;
+  SimDeviceConfig device;
+  std::vector<ScriptedPress> presses;
+  double gpsNoiseMeters = 0;
+  uint64_t seed = 1;
+  int framesPerSecond = 60;
+  // Where the settings live; a throw-away directory when empty.
+  std::optional<std::string> settingsDirectory;
+  // End of the run in seconds since the app started; default: 10 s after the walk's last fix.
+  std::optional<double> until;
+  LogFormat logFormat = LogFormat::kPlain;
+  std::optional<std::string> eventsFile;
+  bool progress = true;
+};
+
+}  // namespace sitewalk

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine_object.h"
+#include "platform/sim/walker.h"
+
+namespace sitewalk {
+
+class Engine;
+class SceneObject;
+
+// One site object that appeared during the visit.
+struct PlacementRecord {
+  std::string site;     // the template's name: the site's
+  std::string object;   // the clone's name
+  std::string zone;     // the cell the controller had found
+  double placedAt = 0;  // seconds since the app started
+  int64_t placedFrame = 0;
+  glm::vec3 position{0.0f};  // world position at the end of the frame it appeared in
+  float rotationY = 0;       // degrees about the vertical, 0 facing north (+z)
+  glm::vec3 scale{1.0f};
+  GeoPoint visitor;  // where the visitor stood
+  GeoPoint fix;      // the fix the app had then
+  std::optional<double> removedAt;
+};
+
+// Follows the clones the app makes: when each appeared, how it was placed, when it went.
+class VisitRecorder {
+ public:
+  // `zone` answers the cell of the scene's controller at the moment it is asked.
+  explicit VisitRecorder(std::function<std::string()> zone) : zone_(std::move(zone)) {}
+
+  void Cloned(SceneObject& clone);
+  // At the end of each frame: completes the records of the frame's clones (after the app has
+  // scaled them) and notes the ones that have gone.
+  void FrameEnded(const Engine& engine, GeoPoint visitor, GeoPoint fix);
+
+  const std::vector<PlacementRecord>& placements() const { return placements_; }
+
+ private:
+  struct Live {
+    Ref<SceneObject> object;
+    size_t record;
+  };
+  std::function<std::string()> zone_;
+  std::vector<PlacementRecord> placements_;
+  std::vector<Live> live_;
+  std::vector<Live> fresh_;
+};
+
+}  // namespace sitewalk

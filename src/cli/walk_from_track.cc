@@ -1,0 +1,59 @@
+#include "cli/walk_from_track.h"
+
+#include <GeographicLib/Geodesic.hpp>
+
+#include <cmath>
+#include <random>
+
+namespace sitewalk {
+namespace {
+
+constexpr float kDefaultHorizontalAccuracy = 5.0f;
+constexpr float kDefaultVerticalAccuracy = 8.0f;
+// Recorded walks usually start with a real date; one without times starts at this instant.
+constexpr double kUntimedStartEpoch = 1779000000.0;
+
+}  // namespace
+
+Walk WalkFromTrack(const Track& track, double noiseMeters, uint64_t seed) {
+  const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
+  Walk walk;
+  bool timed = !track.points.empty() && track.points.front().time.has_value();
+  double firstTime = timed ? *track.points.front().time : 0;
+  double distance = 0;
+  for (size_t i = 0; i < track.points.size(); ++i) {
+    const TrackPoint& point = track.points[i];
+    if (i > 0 && !timed) {
+      const TrackPoint& previous = track.points[i - 1];
+      double step = 0;
+      earth.Inverse(previous.latitude, previous.longitude, point.latitude, point.longitude, step);
+      distance += step;
+    }
+    WalkPoint walkPoint;
+    walkPoint.time = timed ? *point.time - firstTime : distance / kWalkingSpeed;
+    walkPoint.timestamp = timed ? *point.time : kUntimedStartEpoch + walkPoint.time;
+    walkPoint.latitude = point.latitude;
+    walkPoint.longitude = point.longitude;
+    walkPoint.altitude = static_cast<float>(point.elevation.value_or(0));
+    walkPoint.horizontalAccuracy =
+        point.hdop ? static_cast<float>(*point.hdop * kUereMeters) : kDefaultHorizontalAccuracy;
+    walkPoint.verticalAccuracy = point.verticalAccuracy
+                                     ? static_cast<float>(*point.verticalAccuracy)
+                                     : kDefaultVerticalAccuracy;
+    walk.truePath.push_back(walkPoint);
+  }
+  walk.fixes = walk.truePath;
+  if (noiseMeters > 0) {
+    std::mt19937_64 random(seed);
+    std::normal_distribution<double> noise(0.0, noiseMeters);
+    for (WalkPoint& fix : walk.fixes) {
+      double east = noise(random), north = noise(random);
+      double azimuth = std::atan2(east, north) * 180.0 / M_PI;
+      earth.Direct(fix.latitude, fix.longitude, azimuth, std::hypot(east, north), fix.latitude,
+                   fix.longitude);
+    }
+  }
+  return walk;
+}
+
+}  // namespace sitewalk

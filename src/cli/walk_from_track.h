@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sim/walker.h"
+#include "tracks/track.h"
+
+namespace sitewalk {
+
+// The walking speed assumed for a track without times, metres per second.
+inline constexpr double kWalkingSpeed = 1.4;
+
+struct Walk {
+  std::vector<WalkPoint> truePath;  // where the visitor is
+  std::vector<WalkPoint> fixes;     // what the location service reports
+};
+
+// Times relative to the first fix (or at kWalkingSpeed when the track has none); accuracies from
+// the recorded dilution of precision where there is one. With noiseMeters > 0 every fix is moved
+// by horizontal Gaussian noise of that standard deviation, the same for the same seed.
+Walk WalkFromTrack(const Track& track, double noiseMeters, uint64_t seed);
+
+}  // namespace sitewalk

@@ -1,0 +1,98 @@
+#include "cli/zone_check.h"
+
+#include <fmt/format.h>
+#include <GeographicLib/LocalCartesian.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "geofence/s2_cell_id.h"
+#include "geofence/s2_geofence.h"
+#include "geofence/static_locations.h"
+
+namespace sitewalk {
+namespace {
+
+struct Planar {
+  double x;
+  double y;
+};
+
+double SegmentDistance(Planar p, Planar a, Planar b) {
+  double dx = b.x - a.x, dy = b.y - a.y;
+  double lengthSquared = dx * dx + dy * dy;
+  double t = lengthSquared > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Metres from the point to the cell's boundary, in the tangent plane at the point; the cell edges
+// are geodesics, so over a few hundred metres the straight lines between projected vertices are
+// well within a centimetre of them.
+double DistanceToCell(double latitude, double longitude, S2CellId cell) {
+  GeographicLib::LocalCartesian plane(latitude, longitude, 0);
+  Planar vertices[4];
+  for (int k = 0; k < 4; ++k) {
+    S2CellId::LatLon vertex = cell.VertexLatLon(k);
+    double z = 0;
+    plane.Forward(vertex.lat, vertex.lon, 0, vertices[k].x, vertices[k].y, z);
+  }
+  double nearest = INFINITY;
+  for (int k = 0; k < 4; ++k) {
+    nearest = std::min(nearest, SegmentDistance({0, 0}, vertices[k], vertices[(k + 1) % 4]));
+  }
+  return nearest;
+}
+
+ZoneCheck Check(const SiteRecord& site, std::string_view zone) {
+  double latitude = static_cast<double>(site.lat);
+  double longitude = static_cast<double>(site.lon);
+  S2CellId cell = S2CellId::FromToken(zone);
+  ZoneCheck check{site.name,
+                  site.lat,
+                  site.lon,
+                  zone,
+                  cell.is_valid() && cell.level() == 17,
+                  false,
+                  0,
+                  site.cell18,
+                  S2Geofence::CellIdFromCoord(latitude, longitude, 18)};
+  if (!check.enterable) return check;
+  check.coordinatesInside = S2Geofence::CellIdFromCoord(latitude, longitude, 17) == zone;
+  if (!check.coordinatesInside) check.distanceMeters = DistanceToCell(latitude, longitude, cell);
+  return check;
+}
+
+}  // namespace
+
+std::vector<ZoneCheck> CheckZones() {
+  std::vector<ZoneCheck> checks;
+  for (const SiteRecord& site : StaticLocations::kSites) {
+    checks.push_back(Check(site, site.cell17));
+    if (!site.cell17Second.empty()) checks.push_back(Check(site, site.cell17Second));
+  }
+  return checks;
+}
+
+std::string FormatZoneTable(const std::vector<ZoneCheck>& checks) {
+  std::string out =
+      fmt::format("{:<16} {:>10} {:>10}  {:<10}  {:<24}  {:<10} {:<10}\n", "site", "latitude",
+                  "longitude", "zone", "coordinates", "cell18", "of coords");
+  for (const ZoneCheck& check : checks) {
+    std::string where;
+    if (!check.enterable) {
+      where = "never entered";
+    } else if (check.coordinatesInside) {
+      where = "inside";
+    } else {
+      where = fmt::format("outside, {:.0f} m away", check.distanceMeters);
+    }
+    out += fmt::format("{:<16} {:>10} {:>10}  {:<10}  {:<24}  {:<10} {:<10}{}\n", check.site,
+                       fmt::format("{}", check.latitude), fmt::format("{}", check.longitude),
+                       check.zone, where, check.declaredCell18, check.cell18OfCoordinates,
+                       check.declaredCell18 == check.cell18OfCoordinates ? "" : " (differs)");
+  }
+  return out;
+}
+
+}  // namespace sitewalk

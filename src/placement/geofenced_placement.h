@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "geofence/s2_geofence.h"
+#include "placement/placement_state.h"
+#include "placement/site_slots.h"
+#include "platform/ar.h"
+#include "platform/component.h"
+
+namespace sitewalk {
+
+class Camera;
+
+// How a dispatch row places its clone. Each controller reads the figures of its kind: the
+// plane-anchored one puts the clone `meters` ahead of the camera and `height` along the camera's
+// up; the coordinate-anchored one at `latitude`/`longitude`, `height` above the projected point.
+struct Placement {
+  bool turned = false;  // the variant that adds a half turn about the vertical
+  int meters = 0;
+  float latitude = 0;   // degrees
+  float longitude = 0;  // degrees
+  float height = 0;     // metres
+};
+
+// What a check does in a recognised zone: place the site's object if its slot is empty, then
+// enlarge it by `scaleIncrement` on each axis.
+struct DispatchRow {
+  std::string_view cell;
+  Site site;
+  Placement placement;
+  std::optional<float> scaleIncrement;
+};
+
+inline constexpr std::optional<float> kNotEnlarged;
+
+// The machinery both placement controllers share: the lifecycle, the geofence check every 61st
+// frame inside a zone (every frame outside one), the clean-up and the floating-origin follow. A
+// controller class gives its own state, its dispatch table, its placement and the way it re-bases
+// the maps service.
+//
+// Needs, on its own object, a MapsService (and for placing in front of the camera a PlaneTracker),
+// a main camera in the scene and a started LocationService; a missing maps service or camera is
+// reported through the engine logger as an exception of the frame.
+class GeofencedPlacement : public Component, public ObjectTemplates {
+ public:
+  static constexpr std::string_view kTAG = kPlacementTag;
+
+  // Kept for the editor; the follow always uses a fixed 2 metres.
+  float FloatingOriginRange = 2;
+
+  // The camera's ground position at the last re-basing, or at creation before the first one.
+  glm::vec3 FloatingOrigin() const { return floatingOrigin_; }
+  // Makes `objects`, followed by the main camera's object unless it is among them, the objects
+  // that every re-basing moves along.
+  void SetAdditionalGameObjects(std::span<const ObjectRef> objects);
+  std::span<const ObjectRef> additionalGameObjects() const { return AdditionalGameObjects; }
+
+ protected:
+  GeofencedPlacement(PlacementState& state, std::span<const DispatchRow> dispatchTable);
+  GeofencedPlacement(const GeofencedPlacement& other) = default;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+
+  // Places the clone of `objectTemplate` as `placement` says; nothing when it cannot.
+  virtual ObjectRef Place(const ObjectRef& objectTemplate, const Placement& placement) = 0;
+  // Re-bases the maps service for a camera now at `groundPosition`; returns the offset it applied.
+  virtual glm::vec3 MoveFloatingOrigin(glm::vec3 groundPosition) = 0;
+
+  glm::vec3 GetCameraPositionOnGroundPlane() const;
+  void TryMoveFloatingOrigin();
+  void DestroyAllObjExceptOne(const ObjectRef& goToSave);
+  // The own class's maps service and the scene's main camera; each throws when there is none.
+  MapsService& mapsService() const;
+  const Camera& mainCamera() const;
+  Logger& logger() const { return *state_.mLogger; }
+
+  Ref<Raycaster> _arRaymMn;
+  Ref<PlaneTracker> arpm;
+  std::optional<S2Geofence> s2geo;
+  std::vector<ObjectRef> AdditionalGameObjects;
+
+ private:
+  static constexpr int DESIRED_LVL = 17;
+  static constexpr int32_t kFramesBetweenChecks = 60;
+
+  void GeofenceCheck();
+  void Dispatch(const DispatchRow& row);
+
+  PlacementState& state_;
+  std::span<const DispatchRow> dispatchTable_;
+  glm::vec3 floatingOrigin_{0.0f};
+  int32_t frameCounter = 0;
+};
+
+}  // namespace sitewalk

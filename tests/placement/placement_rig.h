@@ -1,0 +1,199 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <GeographicLib/LocalCartesian.hpp>
+#include <gtest/gtest.h>
+
+#include "geofence/s2_cell_id.h"
+#include "location/location_service.h"
+#include "placement/ar_obj_placement.h"
+#include "placement/ar_obj_placement_gps.h"
+#include "placement/ar_scene_content.h"
+#include "platform/ar.h"
+#include "platform/dialogs.h"
+#include "platform/engine.h"
+#include "platform/host.h"
+#include "platform/log_capture.h"
+#include "platform/sim/sim_ar_device.h"
+#include "platform/sim/sim_clock.h"
+#include "platform/sim/sim_location_device.h"
+#include "platform/sim/walker.h"
+
+namespace sitewalk::testing {
+
+// Draws nothing and is never clicked.
+class NoDialogs : public DialogToolkit {
+ public:
+  int ScreenWidth() const override { return 0; }
+  int ScreenHeight() const override { return 0; }
+  void ModalWindow(int, ScreenRect, const std::function<void(int)>&, std::string_view) override {}
+  void Label(ScreenRect, std::string_view) override {}
+  bool Button(ScreenRect, std::string_view) override { return false; }
+};
+
+// A phone whose AR camera follows one walker and whose location service reports another, so that
+// a test can move the camera and the fix apart. Settings and permissions are not offered.
+class PlacementHost : public Host {
+ public:
+  PlacementHost(const Walker& camera, const Walker& fixes, SimArConfig ar)
+      : location_(fixes, clock_, SimLocationConfig{.warmupSeconds = 0}),
+        ar_(camera, clock_, ar) {}
+
+  LocationDevice& location() override { return location_; }
+  SettingsStore& settings() override { throw std::logic_error("no settings in this test"); }
+  PermissionService& permissions() override {
+    throw std::logic_error("no permissions in this test");
+  }
+  DialogToolkit& dialogs() override { return dialogs_; }
+  ArDevice& ar() override { return ar_; }
+  void BeforeFrame(Engine& engine) override { clock_.now = engine.time(); }
+
+  SimArDevice& simAr() { return ar_; }
+
+ private:
+  SimClock clock_;
+  SimLocationDevice location_;
+  SimArDevice ar_;
+  NoDialogs dialogs_;
+};
+
+// The centre of the cell of `token`, where a fix is well inside the zone.
+inline GeoPoint ZoneCentre(std::string_view token) {
+  const S2CellId::LatLon centre = S2CellId::FromToken(token).CenterLatLon();
+  return {centre.lat, centre.lon};
+}
+
+inline constexpr std::string_view kNoZone = "XXXXXXXXXX";
+
+// The AR scene as far as placement needs it: the AR session, the placement content and a
+// location service.
+inline void BuildPlacementScene(Engine& engine, PlacementController controller) {
+  engine.CreateObject("AR Session").AddComponent<ArSession>();
+  AddPlacementContent(engine, controller);
+  engine.CreateObject("LocationService").AddComponent<LocationService>();
+}
+
+struct RigOptions {
+  // Planes are tracked from the start, so that the first check in a zone can place.
+  SimArConfig ar{.planesAfterSeconds = 0};
+  GeoPoint cameraStart{44.5, 11.28};
+  // Builds the scene; BuildPlacementScene when empty.
+  std::function<void(Engine&, PlacementController)> scene{};
+};
+
+// An engine at 60 frames per second, booted into the AR scene with the chosen controller. The
+// camera's walker starts at `cameraStart`; the location service reports `fixStart` from the first
+// frame on. The first check comes at frame 60; a later fix reaches the controller with the next
+// update of the location service (every 120 frames), a check at most 61 frames after that.
+class PlacementRig {
+ public:
+  PlacementRig(PlacementController controller, GeoPoint fixStart, RigOptions options = {})
+      : controller_(controller),
+        camera_({{.latitude = options.cameraStart.latitude,
+                  .longitude = options.cameraStart.longitude}}),
+        fixes_({{.latitude = fixStart.latitude, .longitude = fixStart.longitude}}),
+        cameraOrigin_(options.cameraStart.latitude, options.cameraStart.longitude, 0.0),
+        host_(camera_, fixes_, options.ar),
+        engine_(&host_) {
+    // Class-wide state outlives each test's engine; the cell is the one piece a test reads before
+    // a check of its own writes it.
+    ARobjPlacement::geoFenceCell.clear();
+    ARobjPlacementGPS::geoFenceCell.clear();
+    auto scene = options.scene ? options.scene : BuildPlacementScene;
+    engine_.RegisterScene("MainARScene", [scene, controller](Engine& e) { scene(e, controller); });
+    engine_.Boot();
+  }
+
+  Engine& engine() { return engine_; }
+  SimArDevice& ar() { return host_.simAr(); }
+  const std::string& cell() const {
+    return controller_ == PlacementController::kPlane ? ARobjPlacement::geoFenceCell
+                                                      : ARobjPlacementGPS::geoFenceCell;
+  }
+  GeofencedPlacement& controller() const {
+    return *Find("AR Origin")->GetComponent<GeofencedPlacement>();
+  }
+
+  // From the next frame on the location service reports this position.
+  void ReportFix(GeoPoint where) { Append(fixes_, where); }
+  void ReportFixInZone(std::string_view token) { ReportFix(ZoneCentre(token)); }
+  // From the next frame on the camera stands `east` and `north` metres from where it started.
+  void MoveCamera(double east, double north) {
+    GeoPoint where;
+    double height = 0;
+    cameraOrigin_.Reverse(east, north, 0.0, where.latitude, where.longitude, height);
+    Append(camera_, where);
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine_.Step();
+  }
+  // Steps until a check has answered `token`; returns the number of frames stepped.
+  int StepUntilCell(std::string_view token, int limit = 400) {
+    for (int frames = 1; frames <= limit; ++frames) {
+      engine_.Step();
+      if (cell() == token) return frames;
+    }
+    ADD_FAILURE() << "no check answered " << token << " within " << limit << " frames";
+    return limit;
+  }
+  // Steps until the next check, seen as the controller writing its cell again.
+  int StepUntilNextCheck(int limit = 400) {
+    const std::string answer = cell();
+    ClearCell();
+    const int frames = StepUntilCell(answer, limit);
+    return frames;
+  }
+  void ClearCell() {
+    (controller_ == PlacementController::kPlane ? ARobjPlacement::geoFenceCell
+                                                : ARobjPlacementGPS::geoFenceCell)
+        .clear();
+  }
+
+  // The placement controllers' lines logged since the last call.
+  std::vector<std::string> TakeLines() {
+    std::vector<std::string> lines;
+    for (const std::string& line : capture_.Lines()) {
+      if (line.starts_with("ARobjPlacement: ")) lines.push_back(line);
+    }
+    capture_.Clear();
+    return lines;
+  }
+
+  SceneObject* Find(std::string_view name) const {
+    for (const auto& object : engine_.objects()) {
+      if (object->name() == name && !object->destroyRequested()) return object.get();
+    }
+    return nullptr;
+  }
+  int Count(std::string_view name) const {
+    return static_cast<int>(std::count_if(
+        engine_.objects().begin(), engine_.objects().end(),
+        [&](const auto& object) { return object->name() == name; }));
+  }
+
+ private:
+  void Append(Walker& walker, GeoPoint where) {
+    std::vector<WalkPoint> points = walker.points();
+    const double time = static_cast<double>(engine_.frameCount()) / engine_.framesPerSecond();
+    points.push_back({.time = time, .latitude = where.latitude, .longitude = where.longitude});
+    walker = Walker(std::move(points));
+  }
+
+  LogCapture capture_;
+  PlacementController controller_;
+  Walker camera_;
+  Walker fixes_;
+  GeographicLib::LocalCartesian cameraOrigin_;
+  PlacementHost host_;
+  Engine engine_;
+};
+
+}  // namespace sitewalk::testing

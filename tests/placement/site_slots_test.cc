@@ -1,0 +1,124 @@
+#include "placement/site_slots.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "placement/ar_obj_placement.h"
+#include "placement/ar_obj_placement_gps.h"
+#include "platform/engine.h"
+#include "platform/log_capture.h"
+
+namespace sitewalk {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// Every slot of ARobjPlacement holds a live object named after the slot's site, or nothing.
+class SlotsTest : public ::testing::Test {
+ protected:
+  SlotsTest() {
+    engine_.RegisterScene("Only", [](Engine&) {});
+    engine_.Boot();
+    for (const SiteSlot& site : kSiteSlots) ARobjPlacement::state.*site.slot = nullptr;
+  }
+
+  ObjectRef& Fill(Site site) {
+    ObjectRef& slot = ARobjPlacement::state.*SlotOf(site).slot;
+    slot = engine_.CreateObject(std::string(SlotOf(site).site));
+    return slot;
+  }
+
+  std::vector<std::string> LinesAfterFrame() {
+    engine_.Step();
+    return capture_.Lines();
+  }
+
+  testing::LogCapture capture_;
+  Engine engine_;
+};
+
+TEST_F(SlotsTest, DestroyAllObjWithEveryoneEmptyDoesNothing) {
+  ARobjPlacement::DestroyAllObj();
+  EXPECT_THAT(LinesAfterFrame(), IsEmpty());
+}
+
+TEST_F(SlotsTest, DestroyAllObjVisitsTheSlotsInTheCleanUpOrderAndLeavesThemDead) {
+  for (Site site : kVisitingOrder) Fill(site);
+  ARobjPlacement::DestroyAllObj();
+  EXPECT_THAT(LinesAfterFrame(),
+              ElementsAreArray({
+                  "ARobjPlacement: obj testgo1 destroyed",
+                  "ARobjPlacement: obj testgo2 destroyed",
+                  "ARobjPlacement: obj AlberoMuscoloso destroyed",
+                  "ARobjPlacement: obj SerpentePietra destroyed",
+                  "ARobjPlacement: obj Buddha destroyed",
+                  "ARobjPlacement: obj Chimera destroyed",
+                  "ARobjPlacement: obj Chimera2 destroyed",
+                  "ARobjPlacement: obj Chimera3 destroyed",
+                  "ARobjPlacement: obj SpiritoFuoco destroyed",
+                  "ARobjPlacement: obj Medusa destroyed",
+                  "ARobjPlacement: obj ScagliaPietra destroyed",
+                  "ARobjPlacement: obj ScagliaPietra2 destroyed",
+                  "ARobjPlacement: obj PietreForate destroyed",
+                  "ARobjPlacement: obj Arciere destroyed",
+              }));
+  EXPECT_TRUE(engine_.objects().empty());
+  for (const SiteSlot& site : kSiteSlots) EXPECT_EQ(ARobjPlacement::state.*site.slot, nullptr);
+}
+
+struct ExceptOneCase {
+  const char* name;
+  std::vector<Site> live;
+  int keep;  // index into `live`, or -1 for nothing
+  std::vector<std::string> lines;
+};
+
+TEST_F(SlotsTest, DestroyingAllButOneSparesOnlyThatObject) {
+  const ExceptOneCase cases[] = {
+      {"keep Chimera, Medusa goes",
+       {Site::kChimera, Site::kMedusa},
+       0,
+       {"ARobjPlacement: obj Medusa destroyed"}},
+      {"keep the only live one", {Site::kArciere}, 0, {}},
+      {"keep nothing: as DestroyAllObj",
+       {Site::kArciere, Site::kTestgo1},
+       -1,
+       {"ARobjPlacement: obj testgo1 destroyed", "ARobjPlacement: obj Arciere destroyed"}},
+  };
+  for (const ExceptOneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectRef keep;
+    for (size_t i = 0; i < c.live.size(); ++i) {
+      ObjectRef& slot = Fill(c.live[i]);
+      if (static_cast<int>(i) == c.keep) keep = slot;
+    }
+    DestroySiteObjectsExcept(ARobjPlacement::state, keep);
+    EXPECT_EQ(LinesAfterFrame(), c.lines);
+    EXPECT_EQ(engine_.objects().size(), c.keep < 0 ? 0u : 1u);
+    capture_.Clear();
+    ARobjPlacement::DestroyAllObj();
+    engine_.Step();
+    capture_.Clear();
+  }
+}
+
+TEST_F(SlotsTest, EachControllerClassClearsOnlyItsOwnSlots) {
+  Fill(Site::kArciere);
+  ARobjPlacementGPS::Arciere = engine_.CreateObject("Arciere GPS");
+
+  ARobjPlacement::DestroyAllObj();
+  EXPECT_THAT(LinesAfterFrame(), ElementsAre("ARobjPlacement: obj Arciere destroyed"));
+  EXPECT_TRUE(ARobjPlacementGPS::Arciere);
+
+  capture_.Clear();
+  ARobjPlacementGPS::DestroyAllObj();
+  EXPECT_THAT(LinesAfterFrame(), ElementsAre("ARobjPlacement: obj Arciere GPS destroyed"));
+}
+
+}  // namespace
+}  // namespace sitewalk
