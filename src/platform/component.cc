@@ -17,7 +17,9 @@ Engine& Component::engine() const {
 
 void Component::StartRoutine(Routine routine) {
   routine.Resume();
-  if (!routine.done()) routines_.push_back(std::move(routine));
+  if (routine.done()) return;
+  engine().RoutineWaiting(routine.resumeAt());
+  routines_.push_back(std::move(routine));
 }
 
 std::string Component::ToString() const {

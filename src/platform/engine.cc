@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -135,6 +136,7 @@ void Engine::Attached(Component& component) {
 
 void Engine::CreateComponent(Component& component) {
   component.created_ = true;
+  ++startsPending_;
   Guard(&component, [&] { component.OnCreate(); });
 }
 
@@ -184,22 +186,31 @@ void Engine::Step() {
 }
 
 void Engine::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
+  for (size_t i = 0; startsPending_ > 0 && i < components_.size(); ++i) {
     Component* component = components_[i];
     if (component->created_ && !component->started_) {
       component->started_ = true;
+      --startsPending_;
       Guard(component, [&] { component->OnStart(); });
     }
   }
 }
 
+void Engine::RoutineWaiting(double resumeAt) {
+  nextRoutineAt_ = std::min(nextRoutineAt_, resumeAt);
+}
+
 void Engine::RunRoutines() {
+  if (time_ < nextRoutineAt_) return;
+  nextRoutineAt_ = INFINITY;
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i];
     // A routine may start another on the same component, so the list can grow while it is walked.
     for (size_t r = 0; r < component->routines_.size(); ++r) {
-      if (component->routines_[r].done() || component->routines_[r].resumeAt() > time_) continue;
-      Guard(component, [&] { component->routines_[r].Resume(); });
+      if (!component->routines_[r].done() && component->routines_[r].resumeAt() <= time_) {
+        Guard(component, [&] { component->routines_[r].Resume(); });
+      }
+      if (!component->routines_[r].done()) RoutineWaiting(component->routines_[r].resumeAt());
     }
     auto& routines = component->routines_;
     routines.erase(std::remove_if(routines.begin(), routines.end(),
@@ -217,8 +228,11 @@ void Engine::EndOfFrame() {
         [](const std::unique_ptr<SceneObject>& object) { return !object->destroyRequested_; });
     std::move(firstDying, objects_.end(), std::back_inserter(dying));
     objects_.erase(firstDying, objects_.end());
-    std::erase_if(components_,
-                  [](Component* component) { return component->sceneObject().destroyRequested_; });
+    std::erase_if(components_, [this](Component* component) {
+      bool dying = component->sceneObject().destroyRequested_;
+      if (dying && component->created_ && !component->started_) --startsPending_;
+      return dying;
+    });
     for (auto& object : dying) {
       for (auto& component : object->components_) {
         if (component->created_) Guard(component.get(), [&] { component->OnDestroy(); });
@@ -239,6 +253,7 @@ void Engine::UnloadScene() {
   std::vector<Component*> components;
   components.swap(components_);
   createdDuringBuild_.clear();
+  startsPending_ = 0;
   for (Component* component : components) {
     if (component->created_) Guard(component, [&] { component->OnDestroy(); });
   }

@@ -104,6 +104,7 @@ class Engine {
   void CreateComponent(Component& component);
   void RunStarts();
   void RunRoutines();
+  void RoutineWaiting(double resumeAt);
   void EndOfFrame();
   void UnloadScene();
   void BuildScene(const SceneEntry& entry);
@@ -125,6 +126,10 @@ class Engine {
   std::vector<Component*> components_;
   std::vector<Component*> createdDuringBuild_;
   bool destroysPending_ = false;
+  // Created components that have not started yet; the start phase is skipped while there are none.
+  size_t startsPending_ = 0;
+  // The earliest time a routine waits for; the routine phase is skipped until then.
+  double nextRoutineAt_ = 0;
   Ref<Camera> mainCamera_;
 
   bool keyDownNext_ = false;

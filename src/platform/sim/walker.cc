@@ -30,9 +30,16 @@ Walker::Walker(std::vector<WalkPoint> points) : points_(std::move(points)) {}
 
 size_t Walker::SegmentAt(double time) const {
   // Index of the last point at or before `time` (0 when before the first).
+  auto holds = [&](size_t i) {
+    return i < points_.size() && points_[i].time <= time &&
+           (i + 1 == points_.size() || time < points_[i + 1].time);
+  };
+  if (holds(cursor_)) return cursor_;
+  if (holds(cursor_ + 1)) return ++cursor_;
   auto after = std::upper_bound(points_.begin(), points_.end(), time,
                                 [](double t, const WalkPoint& point) { return t < point.time; });
-  return after == points_.begin() ? 0 : static_cast<size_t>(after - points_.begin() - 1);
+  cursor_ = after == points_.begin() ? 0 : static_cast<size_t>(after - points_.begin() - 1);
+  return cursor_;
 }
 
 GeoPoint Walker::PositionAt(double time) const {

@@ -42,6 +42,9 @@ class Walker {
  private:
   size_t SegmentAt(double time) const;
   std::vector<WalkPoint> points_;
+  // The segment of the last lookup: the clock only moves forward, so the next lookup almost
+  // always lands in it or the one after.
+  mutable size_t cursor_ = 0;
 };
 
 }  // namespace sitewalk
