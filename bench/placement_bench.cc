@@ -64,6 +64,12 @@ class ArSceneRun {
   ~ArSceneRun() { SetLogSink(previousSink_); }
 
   Engine& engine() { return engine_; }
+  // Whether a check ran since the last call.
+  bool Checked() {
+    const bool checked = !cell_.empty();
+    cell_.clear();
+    return checked;
+  }
   // Steps up to and including the next frame that makes a check.
   void StepThroughNextCheck() {
     const std::string answer = cell_;
@@ -108,12 +114,15 @@ void BM_FrameInZoneWithoutCheck(benchmark::State& state) {
 void BM_FrameInZoneWithCheck(benchmark::State& state) {
   ArSceneRun run(ControllerOf(state), InArciereZone());
   run.StepThroughNextCheck();
+  run.Checked();
   for (auto _ : state) {
     for (int frame = 0; frame < kFramesBetweenChecks; ++frame) run.engine().Step();
+    if (run.Checked()) state.SkipWithError("a check ran between the timed frames");
     const auto start = std::chrono::steady_clock::now();
     run.engine().Step();
     const auto stop = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    if (!run.Checked()) state.SkipWithError("the timed frame made no check");
   }
 }
 
@@ -124,8 +133,14 @@ void BM_FrameOutsideZonesWithCheck(benchmark::State& state) {
   for (auto _ : state) run.engine().Step();
 }
 
-BENCHMARK(BM_FrameInZoneWithoutCheck)->ArgName("gps")->Arg(0)->Arg(1)->UseManualTime();
-BENCHMARK(BM_FrameInZoneWithCheck)->ArgName("gps")->Arg(0)->Arg(1)->UseManualTime();
+// The timed part of an iteration is a small share of what it steps: bound the timed total.
+BENCHMARK(BM_FrameInZoneWithoutCheck)
+    ->ArgName("gps")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->MinTime(0.02);
+BENCHMARK(BM_FrameInZoneWithCheck)->ArgName("gps")->Arg(0)->Arg(1)->UseManualTime()->MinTime(0.002);
 BENCHMARK(BM_FrameOutsideZonesWithCheck)->ArgName("gps")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -82,8 +82,8 @@ ObjectRef ARobjPlacement::InstantiateInFront(const Ref<PlaneTracker>& planes,
 
   // The camera's own axes, tilt included: a camera looking down puts the object lower, and the
   // altitude is measured along the camera's up, not the world's.
-  const glm::vec3 position = (camera.position() + camera.forward() * static_cast<float>(meters)) +
-                             camera.up() * altitude;
+  const glm::vec3 position =
+      (camera.position() + camera.forward() * static_cast<float>(meters)) + camera.up() * altitude;
   return PlaceAnchoredClone(logger(), *objectTemplate, position,
                             PlacementRotation(transform().rotation, turned));
 }

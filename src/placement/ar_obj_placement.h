@@ -31,8 +31,8 @@ class ARobjPlacement final : public GeofencedPlacement, public PlacementStatics<
   // The same, with the clone turned half a turn about the vertical.
   ObjectRef InstantiateAtandRotate(const Ref<PlaneTracker>& arpm, const ObjectRef& objRef,
                                    int meters, float altitude);
-  ObjectRef InstantiateInFront(const Ref<PlaneTracker>& planes, const ObjectRef& objRef,
-                               int meters, float altitude, bool turned);
+  ObjectRef InstantiateInFront(const Ref<PlaneTracker>& planes, const ObjectRef& objRef, int meters,
+                               float altitude, bool turned);
 };
 
 }  // namespace sitewalk

@@ -73,8 +73,8 @@ ObjectRef ARobjPlacementGPS::InstantiateAtGPSandRotate(const ObjectRef& objRef, 
   return InstantiateAtCoordinates(objRef, lat, lon, alt, true);
 }
 
-ObjectRef ARobjPlacementGPS::InstantiateAtCoordinates(const ObjectRef& objRef, float lat,
-                                                      float lon, float alt, bool turned) {
+ObjectRef ARobjPlacementGPS::InstantiateAtCoordinates(const ObjectRef& objRef, float lat, float lon,
+                                                      float alt, bool turned) {
   const SceneObject* objectTemplate = objRef.get();
   if (objectTemplate == nullptr) throw std::logic_error("a site has no object template");
   const glm::vec3 position = mapsService().ToWorldPosition(lat, lon) + glm::vec3(0.0f, alt, 0.0f);

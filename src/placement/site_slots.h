@@ -57,9 +57,9 @@ constexpr const SiteSlot& SlotOf(Site site) {
 
 // The order in which the clean-up visits the slots (not their declaration order).
 inline constexpr std::array<Site, 14> kVisitingOrder = {
-    Site::kTestgo1,      Site::kTestgo2,      Site::kAlberoMuscoloso, Site::kSerpentePietra,
-    Site::kBuddha,       Site::kChimera,      Site::kChimera2,        Site::kChimera3,
-    Site::kSpiritoFuoco, Site::kMedusa,       Site::kScagliaPietra,   Site::kScagliaPietra2,
+    Site::kTestgo1,      Site::kTestgo2, Site::kAlberoMuscoloso, Site::kSerpentePietra,
+    Site::kBuddha,       Site::kChimera, Site::kChimera2,        Site::kChimera3,
+    Site::kSpiritoFuoco, Site::kMedusa,  Site::kScagliaPietra,   Site::kScagliaPietra2,
     Site::kPietreForate, Site::kArciere,
 };
 

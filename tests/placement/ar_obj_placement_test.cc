@@ -36,6 +36,11 @@ GeoPoint InZone(std::string_view token) {
   return testing::ZoneCentre(token);
 }
 
+bool MainCameraIsTheArCamera(PlacementRig& rig) {
+  const Camera* camera = rig.engine().mainCamera();
+  return camera != nullptr && camera->sceneObject().name() == "AR Camera";
+}
+
 void ExpectRotationNear(glm::quat actual, glm::quat expected) {
   // q and -q are the same rotation.
   EXPECT_NEAR(std::fabs(glm::dot(actual, expected)), 1.0f, 1e-6f)
@@ -85,6 +90,25 @@ TEST(ARobjPlacementLifecycle, AdditionalGameObjectsStartWithTheCameraAndAlwaysEn
   const std::vector<ObjectRef> withoutCamera = {other};
   controller.SetAdditionalGameObjects(withoutCamera);
   EXPECT_THAT(controller.additionalGameObjects(), ElementsAre(other, camera));
+}
+
+TEST(ArSceneContent, EachControllerGetsAnInactiveTemplateNamedAfterEverySite) {
+  for (PlacementController kind :
+       {PlacementController::kPlane, PlacementController::kCoordinates}) {
+    PlacementRig rig(kind, kNowhere);
+    const GeofencedPlacement& controller = rig.controller();
+    EXPECT_EQ(kind == PlacementController::kPlane,
+              dynamic_cast<const ARobjPlacement*>(&controller) != nullptr);
+    for (const SiteSlot& site : kSiteSlots) {
+      SCOPED_TRACE(site.site);
+      const ObjectRef& objectTemplate = controller.*site.objectTemplate;
+      ASSERT_TRUE(objectTemplate);
+      EXPECT_EQ(objectTemplate->name(), site.site);
+      EXPECT_FALSE(objectTemplate->active());
+      EXPECT_EQ(objectTemplate->transform().localScale, glm::vec3(1.0f));
+    }
+    EXPECT_TRUE(MainCameraIsTheArCamera(rig));
+  }
 }
 
 TEST(ARobjPlacementDispatch, EnteringArcierePlacesTheTurnedEnlargedCloneAndStayingKeepsIt) {
@@ -233,13 +257,18 @@ struct CameraCase {
 };
 
 const CameraCase kCameraCases[] = {
-    {"level, 5 m ahead", {.planesAfterSeconds = 0}, kArciereZone,
+    {"level, 5 m ahead",
+     {.planesAfterSeconds = 0},
+     kArciereZone,
      "ARobjPlacement: Obj Arciere placed at (0.0, 1.5, 5.0) with anchor Arciere (clone) <anchor>"},
-    {"level, 8 m ahead, 2 m below", {.planesAfterSeconds = 0}, kChimeraZone,
+    {"level, 8 m ahead, 2 m below",
+     {.planesAfterSeconds = 0},
+     kChimeraZone,
      "ARobjPlacement: Obj Chimera placed at (0.0, -0.5, 8.0) with anchor Chimera (clone) <anchor>"},
     // Forward (0, -0.6, 0.8) and up (0, 0.8, 0.6) from the ground: the altitude follows the tilt.
     {"tilted down from the ground, 5 m ahead, 2 m up",
-     {.planesAfterSeconds = 0, .eyeHeight = 0, .tiltDownDegrees = 36.8698976f}, kMedusaZone,
+     {.planesAfterSeconds = 0, .eyeHeight = 0, .tiltDownDegrees = 36.8698976f},
+     kMedusaZone,
      "ARobjPlacement: Obj Medusa placed at (0.0, -1.4, 5.2) with anchor Medusa (clone) <anchor>"},
 };
 

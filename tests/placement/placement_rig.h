@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include <GeographicLib/LocalCartesian.hpp>
 #include <gtest/gtest.h>
+#include <GeographicLib/LocalCartesian.hpp>
 
 #include "geofence/s2_cell_id.h"
 #include "location/location_service.h"
@@ -43,8 +43,7 @@ class NoDialogs : public DialogToolkit {
 class PlacementHost : public Host {
  public:
   PlacementHost(const Walker& camera, const Walker& fixes, SimArConfig ar)
-      : location_(fixes, clock_, SimLocationConfig{.warmupSeconds = 0}),
-        ar_(camera, clock_, ar) {}
+      : location_(fixes, clock_, SimLocationConfig{.warmupSeconds = 0}), ar_(camera, clock_, ar) {}
 
   LocationDevice& location() override { return location_; }
   SettingsStore& settings() override { throw std::logic_error("no settings in this test"); }
@@ -174,9 +173,9 @@ class PlacementRig {
     return nullptr;
   }
   int Count(std::string_view name) const {
-    return static_cast<int>(std::count_if(
-        engine_.objects().begin(), engine_.objects().end(),
-        [&](const auto& object) { return object->name() == name; }));
+    return static_cast<int>(
+        std::count_if(engine_.objects().begin(), engine_.objects().end(),
+                      [&](const auto& object) { return object->name() == name; }));
   }
 
  private:

@@ -50,23 +50,22 @@ TEST_F(SlotsTest, DestroyAllObjWithEveryoneEmptyDoesNothing) {
 TEST_F(SlotsTest, DestroyAllObjVisitsTheSlotsInTheCleanUpOrderAndLeavesThemDead) {
   for (Site site : kVisitingOrder) Fill(site);
   ARobjPlacement::DestroyAllObj();
-  EXPECT_THAT(LinesAfterFrame(),
-              ElementsAreArray({
-                  "ARobjPlacement: obj testgo1 destroyed",
-                  "ARobjPlacement: obj testgo2 destroyed",
-                  "ARobjPlacement: obj AlberoMuscoloso destroyed",
-                  "ARobjPlacement: obj SerpentePietra destroyed",
-                  "ARobjPlacement: obj Buddha destroyed",
-                  "ARobjPlacement: obj Chimera destroyed",
-                  "ARobjPlacement: obj Chimera2 destroyed",
-                  "ARobjPlacement: obj Chimera3 destroyed",
-                  "ARobjPlacement: obj SpiritoFuoco destroyed",
-                  "ARobjPlacement: obj Medusa destroyed",
-                  "ARobjPlacement: obj ScagliaPietra destroyed",
-                  "ARobjPlacement: obj ScagliaPietra2 destroyed",
-                  "ARobjPlacement: obj PietreForate destroyed",
-                  "ARobjPlacement: obj Arciere destroyed",
-              }));
+  EXPECT_THAT(LinesAfterFrame(), ElementsAreArray({
+                                     "ARobjPlacement: obj testgo1 destroyed",
+                                     "ARobjPlacement: obj testgo2 destroyed",
+                                     "ARobjPlacement: obj AlberoMuscoloso destroyed",
+                                     "ARobjPlacement: obj SerpentePietra destroyed",
+                                     "ARobjPlacement: obj Buddha destroyed",
+                                     "ARobjPlacement: obj Chimera destroyed",
+                                     "ARobjPlacement: obj Chimera2 destroyed",
+                                     "ARobjPlacement: obj Chimera3 destroyed",
+                                     "ARobjPlacement: obj SpiritoFuoco destroyed",
+                                     "ARobjPlacement: obj Medusa destroyed",
+                                     "ARobjPlacement: obj ScagliaPietra destroyed",
+                                     "ARobjPlacement: obj ScagliaPietra2 destroyed",
+                                     "ARobjPlacement: obj PietreForate destroyed",
+                                     "ARobjPlacement: obj Arciere destroyed",
+                                 }));
   EXPECT_TRUE(engine_.objects().empty());
   for (const SiteSlot& site : kSiteSlots) EXPECT_EQ(ARobjPlacement::state.*site.slot, nullptr);
 }
