@@ -18,7 +18,8 @@ struct Transform;
 // is added (or, for scene content, once the whole scene has been built), OnStart before its first
 // frame, OnFrame every frame, OnGui on every GUI pass after the frame's OnFrame calls, OnDestroy
 // when it goes. An exception escaping a hook is reported through the engine logger and the frame
-// goes on.
+// goes on. An override of OnFrame or OnGui must not call the base version: the base version tells
+// the engine that the component has no such hook, and it is not called again.
 class Component : public EngineObject {
  public:
   Component() = default;
@@ -44,8 +45,8 @@ class Component : public EngineObject {
  protected:
   virtual void OnCreate() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnGui() {}
+  virtual void OnFrame() { hasFrameHook_ = false; }
+  virtual void OnGui() { hasGuiHook_ = false; }
   virtual void OnDestroy() {}
 
  private:
@@ -55,6 +56,8 @@ class Component : public EngineObject {
   SceneObject* owner_ = nullptr;
   bool created_ = false;
   bool started_ = false;
+  bool hasFrameHook_ = true;
+  bool hasGuiHook_ = true;
   std::vector<Routine> routines_;
 };
 

@@ -168,7 +168,9 @@ void Engine::Step() {
   // Indexing, not iterators: a hook may add components, which join the list at its end.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i];
-    if (component->started_) Guard(component, [&] { component->OnFrame(); });
+    if (component->started_ && component->hasFrameHook_) {
+      Guard(component, [&] { component->OnFrame(); });
+    }
   }
   RunRoutines();
 
@@ -176,7 +178,9 @@ void Engine::Step() {
   if (dialogs) dialogs->BeginPass();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i];
-    if (component->started_) Guard(component, [&] { component->OnGui(); });
+    if (component->started_ && component->hasGuiHook_) {
+      Guard(component, [&] { component->OnGui(); });
+    }
   }
   if (dialogs) dialogs->EndPass();
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/ar_device.h"
 
 namespace sitewalk {
@@ -55,29 +57,26 @@ class SimArDevice : public ArDevice {
 
  private:
   struct Origin;
-  // What the last pose was computed from. The AR session asks every frame and the pose costs a
-  // projection and a handful of sines, while a visitor who stands still keeps the same pose.
-  struct PoseKey {
-    int session = -1;  // no pose computed yet
-    double latitude = 0;
-    double longitude = 0;
-    const void* lastPoint = nullptr;  // the walk segment, which fixes the heading
-    size_t walkPoints = 0;
-    float eyeHeight = 0;
-    float tiltDownDegrees = 0;
-    bool operator==(const PoseKey&) const = default;
-  };
+  glm::quat Turn(double heading) const;
+  // Brings the session-space path up to the walker's points; a walk may grow while it runs.
+  void ExtendPath() const;
 
   const Walker& walker_;
   const SimClock& clock_;
   SimArConfig config_;
-  std::unique_ptr<Origin> origin_;
+  std::unique_ptr<Origin> origin_;  // where the session began; none before
+  // The walk in this session's space, so that a frame's pose is an interpolation rather than a
+  // projection: each point's east/north offset in metres from the origin, and the camera's
+  // heading along the segment that starts at it.
+  mutable std::vector<glm::vec2> ground_;
+  mutable std::vector<double> headings_;
+  // The camera's turn along each segment, for the tilt it was made with.
+  mutable std::vector<glm::quat> turns_;
+  mutable float turnsTilt_ = 0;
   double trackingSince_ = 0;
   int loaderInitializations_ = 0;
   int sessionsBegun_ = 0;
   int sessionResets_ = 0;
-  mutable PoseKey poseKey_;
-  mutable Transform pose_;
 };
 
 }  // namespace sitewalk

@@ -55,15 +55,17 @@ bool SimDialogs::Button(ScreenRect rect, std::string_view caption) {
 
 void SimDialogs::BeginPass() {
   modalBefore_ = !last_.windows.empty();
-  current_ = DialogPassRecord{};
+  // Cleared rather than rebuilt: a pass runs every frame and usually draws nothing.
+  current_.windows.clear();
+  current_.controls.clear();
+  current_.clickTaken = false;
   current_.click = scheduled_;
   scheduled_.reset();
   openWindows_.clear();
 }
 
 void SimDialogs::EndPass() {
-  last_ = std::move(current_);
-  current_ = DialogPassRecord{};
+  std::swap(last_, current_);
   ++passes_;
 }
 

@@ -50,6 +50,7 @@ void SimPermissions::RequestUserPermission(std::string_view permission,
 }
 
 void SimPermissions::DeliverDue() {
+  if (pending_.empty()) return;
   std::vector<PendingAnswer> due;
   auto firstLater = std::stable_partition(
       pending_.begin(), pending_.end(),

@@ -42,14 +42,22 @@ size_t Walker::SegmentAt(double time) const {
   return cursor_;
 }
 
-GeoPoint Walker::PositionAt(double time) const {
+Walker::Place Walker::Locate(double time) const {
   if (points_.empty()) return {};
   size_t i = SegmentAt(time);
   const WalkPoint& a = points_[i];
-  if (time <= a.time || i + 1 == points_.size()) return {a.latitude, a.longitude};
-  const WalkPoint& b = points_[i + 1];
-  double span = b.time - a.time;
-  double f = span > 0 ? (time - a.time) / span : 1.0;
+  if (time <= a.time || i + 1 == points_.size()) return {i, 0.0};
+  double span = points_[i + 1].time - a.time;
+  return {i, span > 0 ? (time - a.time) / span : 1.0};
+}
+
+GeoPoint Walker::PositionAt(double time) const {
+  if (points_.empty()) return {};
+  Place place = Locate(time);
+  const WalkPoint& a = points_[place.segment];
+  if (place.fraction == 0) return {a.latitude, a.longitude};
+  const WalkPoint& b = points_[place.segment + 1];
+  double f = place.fraction;
   return {a.latitude + (b.latitude - a.latitude) * f,
           a.longitude + (b.longitude - a.longitude) * f};
 }

@@ -30,6 +30,13 @@ class Walker {
   explicit Walker(std::vector<WalkPoint> points = {});
 
   GeoPoint PositionAt(double time) const;
+  // Where along the walk the visitor is at `time`: between point `segment` and the next one, the
+  // given fraction of the way (0 at or before the first point, and at the last one).
+  struct Place {
+    size_t segment = 0;
+    double fraction = 0;
+  };
+  Place Locate(double time) const;
   // Direction of walking in degrees clockwise from north; the last known direction while
   // standing, 0 before the first move.
   double HeadingAt(double time) const;
