@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 
 DEPS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libglm-dev \
         libfmt-dev libcli11-dev libtinyxml2-dev libgeographiclib-dev libsqlite3-dev libs2-dev \
-        nlohmann-json3-dev
+        nlohmann-json3-dev libgps-dev gpsd
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps build run test bench clean

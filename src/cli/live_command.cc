@@ -8,13 +8,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "cli/visit.h"
+#include "cli/visit_outputs.h"
 #include "platform/engine.h"
 #include "platform/gpsd/gpsd_address.h"
 #include "platform/gpsd/gpsd_location_device.h"
@@ -32,7 +33,7 @@ constexpr std::string_view kReplayOnlyOptions[] = {
     "--location-off", "--gps-warmup",  "--gps-fail",   "--gps-noise",
     "--seed",         "--no-progress", "--no-presses",
 };
-// The end of a live run without --until: a hundred years, that is, when it is stopped.
+// The end of a live run without --until: a hundred years, so in effect when it is stopped.
 constexpr double kForeverSeconds = 100 * 365.25 * 24 * 3600;
 constexpr int kInputPollMilliseconds = 100;
 
@@ -42,6 +43,21 @@ int Fail(const std::string& message) {
 }
 
 volatile std::sig_atomic_t stopSignal = 0;
+
+// Appends a fix that has not been seen yet to the walk, stamped with the clock of the app.
+void RecordFix(const LocationFix& fix, double now, Walk& walk) {
+  if (fix.latitude == 0 && fix.longitude == 0) return;
+  if (!walk.truePath.empty() && walk.truePath.back().timestamp == fix.timestamp) return;
+  WalkPoint point;
+  point.time = now;
+  point.latitude = fix.latitude;
+  point.longitude = fix.longitude;
+  point.altitude = fix.altitude;
+  point.horizontalAccuracy = fix.horizontalAccuracy;
+  point.verticalAccuracy = fix.verticalAccuracy;
+  point.timestamp = fix.timestamp;
+  walk.truePath.push_back(point);
+}
 
 extern "C" void RequestStop(int signal) {
   stopSignal = signal;
@@ -151,9 +167,7 @@ void Note(std::string_view text) {
 CLI::App* AddLiveCommand(CLI::App& app, LiveArguments& arguments) {
   CLI::App* live = app.add_subcommand(
       "live",
-      "The app in real time with its fixes from gpsd, the rest of the phone simulated; "
-      "type a button name (" +
-          PressNames() + ") and Enter to press it");
+      "The app in real time with its fixes from gpsd; type a button name and Enter to press it");
   live->add_option("--gpsd", arguments.gpsd, "Where gpsd listens, HOST:PORT")
       ->default_str("localhost:2947");
   AddVisitArguments(*live, arguments.visit);
@@ -189,10 +203,13 @@ int RunLiveCommand(const LiveArguments& arguments) {
   StopSignals signals;
   TypedLines typed(STDIN_FILENO);
   RealTimePacer pacer(options.framesPerSecond);
+  // The fixes as they arrive, for the map: a live walk is known only once it has been walked.
+  Walk walked;
   VisitHooks hooks;
   hooks.location = &location;
   hooks.beforeFrame = [&](Engine& engine, SimDevice& device) {
     pacer.WaitForFrame(engine.frameCount());
+    RecordFix(location.LastFix(), engine.time(), walked);
     for (const std::string& name : typed.Take()) {
       if (const PressTarget* target = FindPressTarget(name)) {
         device.PressNow(*target);
@@ -205,13 +222,19 @@ int RunLiveCommand(const LiveArguments& arguments) {
 
   Result<VisitSummary> summary = RunVisit(Walk{}, options, stdout, stderr, hooks);
   if (!summary) return Fail(summary.error());
-  std::fputs(FormatSummary(*summary).c_str(), stderr);
-  if (options.eventsFile) {
-    std::ofstream events(*options.eventsFile, std::ios::binary | std::ios::trunc);
-    events << SummaryJson(*summary);
-    if (!events.flush()) return Fail("cannot write events file " + *options.eventsFile);
+  Track track;
+  track.name = "Live walk";
+  track.source = "gpsd at " + arguments.gpsd;
+  for (const WalkPoint& fix : walked.truePath) {
+    TrackPoint point;
+    point.latitude = fix.latitude;
+    point.longitude = fix.longitude;
+    point.time = fix.timestamp;
+    track.points.push_back(point);
   }
-  return 0;
+  walked.fixes = walked.truePath;
+  Status written = WriteVisitOutputs(track, walked, options, *summary);
+  return written ? 0 : Fail(written.error());
 }
 
 }  // namespace sitewalk

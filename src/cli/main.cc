@@ -1,17 +1,20 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "cli/cell_command.h"
+#include "cli/live_command.h"
 #include "cli/numbers.h"
+#include "cli/report_input.h"
 #include "cli/visit.h"
 #include "cli/visit_command.h"
+#include "cli/visit_outputs.h"
 #include "cli/zone_check.h"
 #include "platform/sim/settings_location.h"
+#include "report/report_html.h"
 #include "routes/builtin_routes.h"
 #include "tracks/track.h"
 
@@ -37,19 +40,15 @@ int Visit(const Track& track, const VisitArguments& arguments,
   Walk walk = WalkFromTrack(track, options.gpsNoiseMeters, options.seed);
   Result<VisitSummary> summary = RunVisit(walk, options, stdout, stderr);
   if (!summary) return Fail(summary.error());
-  std::fputs(FormatSummary(*summary).c_str(), stderr);
-  if (options.eventsFile) {
-    std::ofstream events(*options.eventsFile, std::ios::binary | std::ios::trunc);
-    events << SummaryJson(*summary);
-    if (!events.flush()) return Fail("cannot write events file " + *options.eventsFile);
-  }
-  return 0;
+  Status written = WriteVisitOutputs(track, walk, options, *summary);
+  return written ? 0 : Fail(written.error());
 }
 
 int Main(int argc, char** argv) {
   CLI::App app{
       "sitewalk: a location-based AR guide for an outdoor walk, on a simulated phone.\n"
-      "Replays a visit frame by frame and writes the phone's system log to standard output."};
+      "Runs a visit frame by frame (replayed, or live from gpsd) and writes the phone's system "
+      "log to standard output."};
   app.set_version_flag("--version", std::string("sitewalk ") + SITEWALK_VERSION);
   app.require_subcommand(1);
 
@@ -87,6 +86,12 @@ int Main(int argc, char** argv) {
   CLI::App* zones = app.add_subcommand("zones",
                                        "The site table: each site's zone and whether its "
                                        "coordinates lie in it");
+  std::optional<std::string> zonesReport;
+  zones->add_option("--report", zonesReport,
+                    "Also write the zones and sites on a map as one self-contained HTML file");
+
+  LiveArguments liveArguments;
+  CLI::App* live = AddLiveCommand(app, liveArguments);
 
   try {
     app.parse(argc, argv);
@@ -126,9 +131,15 @@ int Main(int argc, char** argv) {
                           stderr);
   }
   if (zones->parsed()) {
-    std::fputs(FormatZoneTable(CheckZones()).c_str(), stdout);
+    std::vector<ZoneCheck> checks = CheckZones();
+    std::fputs(FormatZoneTable(checks).c_str(), stdout);
+    if (zonesReport) {
+      Status written = WriteReport(ZonesReport(checks), *zonesReport);
+      if (!written) return Fail(written.error());
+    }
     return 0;
   }
+  if (live->parsed()) return RunLiveCommand(liveArguments);
   return kUsageError;
 }
 

@@ -112,6 +112,9 @@ void AddVisitArguments(CLI::App& command, VisitArguments& a) {
       ->default_str("plain");
   command.add_option("--events", a.events,
                      "Write the visit summary (objects shown, frames) as JSON to this file");
+  command.add_option("--report", a.report,
+                     "Write a map of the visit (zones, sites, the walk, where each object "
+                     "appeared) and its summary as one self-contained HTML file");
   command.add_flag("--no-progress", a.noProgress,
                    "No progress bar on standard error, even on a terminal");
 }
@@ -185,6 +188,7 @@ Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
   if (!format) return R::Error(format.error());
   options.logFormat = *format;
   options.eventsFile = a.events;
+  options.reportFile = a.report;
   options.progress = !a.noProgress;
   return options;
 }

@@ -35,6 +35,7 @@ struct VisitArguments {
   std::optional<std::string> until;
   std::string logFormat = "plain";
   std::optional<std::string> events;
+  std::optional<std::string> report;
   bool noProgress = false;
 };
 

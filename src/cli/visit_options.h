@@ -26,6 +26,7 @@ struct VisitOptions {
   std::optional<double> until;
   LogFormat logFormat = LogFormat::kPlain;
   std::optional<std::string> eventsFile;
+  std::optional<std::string> reportFile;  // the HTML map of the visit
   bool progress = true;
 };
 

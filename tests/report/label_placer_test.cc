@@ -1,0 +1,57 @@
+#include "report/label_placer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace sitewalk {
+namespace {
+
+bool Overlap(const Box& a, const Box& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const Box& box, const Box& bounds) {
+  return box.left >= bounds.left && box.right <= bounds.right && box.top >= bounds.top &&
+         box.bottom <= bounds.bottom;
+}
+
+TEST(LabelPlacer, CrowdedLabelsNeitherCoverEachOtherNorTheirMarkersNorLeaveTheMap) {
+  const Box bounds{0, 0, 600, 400};
+  LabelPlacer placer(bounds);
+  const Box marker{295, 195, 305, 205};
+  placer.AddObstacle(marker);
+  std::vector<Box> placed;
+  for (int i = 0; i < 12; ++i) placed.push_back(placer.Place(marker, 90, 15));
+  for (size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Inside(placed[i], bounds));
+    EXPECT_FALSE(Overlap(placed[i], marker));
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(placed[i], placed[j])) << j;
+  }
+  // The first takes the right side.
+  EXPECT_GT(placed[0].left, marker.right);
+  EXPECT_LT(placed[0].left, marker.right + 6);
+}
+
+TEST(LabelPlacer, AtTheMapsEdgeALabelTurnsInwards) {
+  const Box bounds{0, 0, 300, 200};
+  const struct Case {
+    const char* where;
+    Box marker;
+  } cases[] = {
+      {"right edge", {290, 100, 298, 108}},
+      {"top right corner", {290, 1, 298, 9}},
+      {"bottom left corner", {2, 190, 10, 198}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    LabelPlacer placer(bounds);
+    Box label = placer.Place(c.marker, 80, 15);
+    EXPECT_TRUE(Inside(label, bounds));
+    EXPECT_FALSE(Overlap(label, c.marker));
+  }
+}
+
+}  // namespace
+}  // namespace sitewalk
