@@ -169,7 +169,8 @@ CLI::App* AddLiveCommand(CLI::App& app, LiveArguments& arguments) {
       "live",
       "The app in real time with its fixes from gpsd; type a button name and Enter to press it");
   live->add_option("--gpsd", arguments.gpsd, "Where gpsd listens, HOST:PORT")
-      ->default_str("localhost:2947");
+      ->default_str("localhost:2947")
+      ->type_name("HOST:PORT");
   AddVisitArguments(*live, arguments.visit);
   for (std::string_view name : kReplayOnlyOptions) {
     live->remove_option(live->get_option(std::string(name)));

@@ -59,7 +59,8 @@ int Main(int argc, char** argv) {
   tour->add_option("--route", route,
                    "Built-in route: park (every park site) or town (the two "
                    "test sites in town)")
-      ->default_str("park");
+      ->default_str("park")
+      ->type_name("park|town");
   AddVisitArguments(*tour, tourArguments);
 
   VisitArguments runArguments;
@@ -67,10 +68,12 @@ int Main(int argc, char** argv) {
   std::string maxGap = "600";
   CLI::App* run = app.add_subcommand("run", "The same visit along a recorded walk (GPX or NMEA)");
   run->add_option("--track", trackFile, "The recorded walk: GPX 1.0/1.1 or an NMEA 0183 log")
-      ->required();
+      ->required()
+      ->type_name("FILE");
   run->add_option("--max-gap", maxGap,
                   "Shorten every gap between fixes longer than this many seconds to it")
-      ->default_str("600");
+      ->default_str("600")
+      ->type_name("SECONDS");
   AddVisitArguments(*run, runArguments);
 
   std::optional<std::string> latitude, longitude;
@@ -79,16 +82,18 @@ int Main(int argc, char** argv) {
       "cell",
       "The cell token of a latitude/longitude; without coordinates, reads \"lat lon "
       "[level]\" lines from standard input");
-  cell->add_option("lat", latitude, "Latitude in degrees");
-  cell->add_option("lon", longitude, "Longitude in degrees");
-  cell->add_option("--level", level, "Cell level, 0 to 30")->default_str("17");
+  cell->add_option("lat", latitude, "Latitude in degrees")->type_name("LAT");
+  cell->add_option("lon", longitude, "Longitude in degrees")->type_name("LON");
+  cell->add_option("--level", level, "Cell level, 0 to 30")->default_str("17")->type_name("N");
 
   CLI::App* zones = app.add_subcommand("zones",
                                        "The site table: each site's zone and whether its "
                                        "coordinates lie in it");
   std::optional<std::string> zonesReport;
-  zones->add_option("--report", zonesReport,
-                    "Also write the zones and sites on a map as one self-contained HTML file");
+  zones
+      ->add_option("--report", zonesReport,
+                   "Also write the zones and sites on a map as one self-contained HTML file")
+      ->type_name("FILE.html");
 
   LiveArguments liveArguments;
   CLI::App* live = AddLiveCommand(app, liveArguments);

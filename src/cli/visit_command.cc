@@ -27,6 +27,30 @@ constexpr std::array<Choice<PermissionAnswer>, 4> kAnswers = {{
     {"never", PermissionAnswer::kNever},
 }};
 
+// What each option's value looks like, for the help text.
+struct OptionValue {
+  std::string_view option;
+  std::string_view shape;
+};
+constexpr OptionValue kOptionValues[] = {
+    {"--controller", "plane|coordinates"},
+    {"--press", "NAME@SECONDS"},
+    {"--permission", "grant|deny|deny-forever|never"},
+    {"--answer-after", "SECONDS"},
+    {"--second-answer", "grant|deny|deny-forever"},
+    {"--gps-warmup", "SECONDS"},
+    {"--gps-noise", "METRES"},
+    {"--seed", "N"},
+    {"--planes-after", "SECONDS"},
+    {"--screen", "WxH"},
+    {"--fps", "N"},
+    {"--settings-dir", "DIR"},
+    {"--until", "SECONDS"},
+    {"--log-format", "plain|json"},
+    {"--events", "FILE"},
+    {"--report", "FILE.html"},
+};
+
 constexpr std::array<Choice<LogFormat>, 2> kLogFormats = {{
     {"plain", LogFormat::kPlain},
     {"json", LogFormat::kJson},
@@ -117,6 +141,9 @@ void AddVisitArguments(CLI::App& command, VisitArguments& a) {
                      "appeared) and its summary as one self-contained HTML file");
   command.add_flag("--no-progress", a.noProgress,
                    "No progress bar on standard error, even on a terminal");
+  for (const OptionValue& value : kOptionValues) {
+    command.get_option(std::string(value.option))->type_name(std::string(value.shape));
+  }
 }
 
 Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
