@@ -15,6 +15,16 @@ Engine& Component::engine() const {
   return owner_->engine();
 }
 
+void Component::OnFrame() {
+  hasFrameHook_ = false;
+  engine().callListsStale_ = true;
+}
+
+void Component::OnGui() {
+  hasGuiHook_ = false;
+  engine().callListsStale_ = true;
+}
+
 void Component::StartRoutine(Routine routine) {
   routine.Resume();
   if (routine.done()) return;

@@ -45,8 +45,8 @@ class Component : public EngineObject {
  protected:
   virtual void OnCreate() {}
   virtual void OnStart() {}
-  virtual void OnFrame() { hasFrameHook_ = false; }
-  virtual void OnGui() { hasGuiHook_ = false; }
+  virtual void OnFrame();
+  virtual void OnGui();
   virtual void OnDestroy() {}
 
  private:

@@ -165,28 +165,31 @@ void Engine::Step() {
   keyDownNext_ = false;
 
   RunStarts();
-  // Indexing, not iterators: a hook may add components, which join the list at its end.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
-    if (component->started_ && component->hasFrameHook_) {
-      Guard(component, [&] { component->OnFrame(); });
-    }
-  }
+  if (callListsStale_) RemakeCallLists();
+  // Components added by a hook start next frame, and nothing leaves the lists before the end of
+  // the frame, so they stay as they are while they are walked.
+  for (Component* component : frameCalls_) Guard(component, [&] { component->OnFrame(); });
   RunRoutines();
 
   DialogToolkit* dialogs = host_ ? &host_->dialogs() : nullptr;
   if (dialogs) dialogs->BeginPass();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
-    if (component->started_ && component->hasGuiHook_) {
-      Guard(component, [&] { component->OnGui(); });
-    }
-  }
+  for (Component* component : guiCalls_) Guard(component, [&] { component->OnGui(); });
   if (dialogs) dialogs->EndPass();
 
   EndOfFrame();
   if (host_) host_->AfterFrame(*this);
   ++frame_;
+}
+
+void Engine::RemakeCallLists() {
+  frameCalls_.clear();
+  guiCalls_.clear();
+  for (Component* component : components_) {
+    if (!component->started_) continue;
+    if (component->hasFrameHook_) frameCalls_.push_back(component);
+    if (component->hasGuiHook_) guiCalls_.push_back(component);
+  }
+  callListsStale_ = false;
 }
 
 void Engine::RunStarts() {
@@ -195,6 +198,7 @@ void Engine::RunStarts() {
     if (component->created_ && !component->started_) {
       component->started_ = true;
       --startsPending_;
+      callListsStale_ = true;
       Guard(component, [&] { component->OnStart(); });
     }
   }
@@ -234,6 +238,7 @@ void Engine::EndOfFrame() {
     objects_.erase(firstDying, objects_.end());
     std::erase_if(components_, [this](Component* component) {
       bool dying = component->sceneObject().destroyRequested_;
+      if (dying) callListsStale_ = true;
       if (dying && component->created_ && !component->started_) --startsPending_;
       return dying;
     });
@@ -258,6 +263,9 @@ void Engine::UnloadScene() {
   components.swap(components_);
   createdDuringBuild_.clear();
   startsPending_ = 0;
+  frameCalls_.clear();
+  guiCalls_.clear();
+  callListsStale_ = true;
   for (Component* component : components) {
     if (component->created_) Guard(component, [&] { component->OnDestroy(); });
   }

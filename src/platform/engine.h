@@ -103,6 +103,7 @@ class Engine {
   void Attached(Component& component);
   void CreateComponent(Component& component);
   void RunStarts();
+  void RemakeCallLists();
   void RunRoutines();
   void RoutineWaiting(double resumeAt);
   void EndOfFrame();
@@ -122,8 +123,13 @@ class Engine {
   bool building_ = false;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  // Components of active objects in the order they were attached; the frame walks this list.
+  // Components of active objects in the order they were attached.
   std::vector<Component*> components_;
+  // The started components that have a frame or a GUI hook, in the same order: the lists the
+  // frame walks. Remade when a component starts or goes, or turns out to have no such hook.
+  std::vector<Component*> frameCalls_;
+  std::vector<Component*> guiCalls_;
+  bool callListsStale_ = true;
   std::vector<Component*> createdDuringBuild_;
   bool destroysPending_ = false;
   // Created components that have not started yet; the start phase is skipped while there are none.
