@@ -17,26 +17,16 @@
 #include "placement/ar_obj_placement_gps.h"
 #include "placement/ar_scene_content.h"
 #include "platform/ar.h"
-#include "platform/dialogs.h"
 #include "platform/engine.h"
 #include "platform/host.h"
 #include "platform/log_capture.h"
 #include "platform/sim/sim_ar_device.h"
 #include "platform/sim/sim_clock.h"
+#include "platform/sim/sim_dialogs.h"
 #include "platform/sim/sim_location_device.h"
 #include "platform/sim/walker.h"
 
 namespace sitewalk::testing {
-
-// Draws nothing and is never clicked.
-class NoDialogs : public DialogToolkit {
- public:
-  int ScreenWidth() const override { return 0; }
-  int ScreenHeight() const override { return 0; }
-  void ModalWindow(int, ScreenRect, const std::function<void(int)>&, std::string_view) override {}
-  void Label(ScreenRect, std::string_view) override {}
-  bool Button(ScreenRect, std::string_view) override { return false; }
-};
 
 // A phone whose AR camera follows one walker and whose location service reports another, so that
 // a test can move the camera and the fix apart. Settings and permissions are not offered.
@@ -60,7 +50,7 @@ class PlacementHost : public Host {
   SimClock clock_;
   SimLocationDevice location_;
   SimArDevice ar_;
-  NoDialogs dialogs_;
+  SimDialogs dialogs_;
 };
 
 // The centre of the cell of `token`, where a fix is well inside the zone.
