@@ -14,6 +14,7 @@
 
 #include "geofence/s2_geofence.h"
 #include "geofence/static_locations.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -63,8 +64,17 @@ void BM_CellIdFromCoord(benchmark::State& state) {
   });
 }
 
+// Keeps the geofence's "Start" line out of the benchmark's report.
+class DroppedLines : public sitewalk::LogSink {
+ public:
+  void WriteLine(sitewalk::LogType, std::string_view) override {}
+};
+
 void BM_AmIinCellId(benchmark::State& state) {
+  DroppedLines dropped;
+  sitewalk::LogSink* previous = sitewalk::SetLogSink(&dropped);
   const sitewalk::S2Geofence geofence;
+  sitewalk::SetLogSink(previous);
   RunOverPositions(
       state, [&geofence](double lat, double lon) { return geofence.AmIinCellId(lat, lon, 17); });
 }
