@@ -11,7 +11,10 @@ DEPS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev lib
         nlohmann-json3-dev libgps-dev gpsd
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test bench clean
+FUZZ_SECONDS ?= 30
+FUZZ_DEPS := clang libclang-rt-14-dev
+
+.PHONY: deps build run test bench clean fuzz
 
 deps:
 	@missing=$$(for p in $(DEPS); do \
@@ -35,6 +38,11 @@ test: build
 
 bench: build
 	for b in $(BUILD)/bench/*_bench; do $$b; done
+
+# Builds the libFuzzer targets with clang in build-fuzz and runs each for FUZZ_SECONDS.
+fuzz:
+	@$(MAKE) --no-print-directory deps DEPS="$(DEPS) $(FUZZ_DEPS)"
+	scripts/fuzz.sh -t $(FUZZ_SECONDS) -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -111,8 +113,11 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
   auto wallStart = std::chrono::steady_clock::now();
 
   engine.Boot();
-  // Frame n is at n / fps seconds; the last one run is the last at or before `until`.
-  int64_t lastFrame = static_cast<int64_t>(until * options.framesPerSecond + 1e-9);
+  // Frame n is at n / fps seconds; the last one run is the last at or before `until`. An end past
+  // the frame counter's range means no end.
+  const double lastFrameTime = std::floor(until * options.framesPerSecond + 1e-9);
+  const int64_t lastFrame = lastFrameTime < 0x1p63 ? static_cast<int64_t>(lastFrameTime)
+                                                   : std::numeric_limits<int64_t>::max();
   while (!engine.quitRequested() && engine.frameCount() <= lastFrame) {
     if (hooks.beforeFrame) hooks.beforeFrame(engine, device);
     engine.Step();
