@@ -3,28 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace sitewalk::testing {
 
-struct CommandResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-  std::vector<std::string> OutLines() const;
-  std::vector<std::string> ErrLines() const;
-};
+using CommandResult = ProgramRun;
 
 // Runs the sitewalk program with `arguments`, feeding `input` on standard input.
-CommandResult RunSitewalk(const std::vector<std::string>& arguments, const std::string& input = "");
-
-// A fresh directory removed at the end of the test.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+inline CommandResult RunSitewalk(const std::vector<std::string>& arguments,
+                                 const std::string& input = "") {
+  return RunProgram(SITEWALK_BINARY, arguments, input);
+}
 
 }  // namespace sitewalk::testing

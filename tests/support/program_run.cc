@@ -1,4 +1,4 @@
-#include "run_command.h"
+#include "program_run.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,15 +31,15 @@ std::string Quote(const std::string& word) {
 
 }  // namespace
 
-std::vector<std::string> CommandResult::OutLines() const {
+std::vector<std::string> ProgramRun::OutLines() const {
   return SplitLines(out);
 }
-std::vector<std::string> CommandResult::ErrLines() const {
+std::vector<std::string> ProgramRun::ErrLines() const {
   return SplitLines(err);
 }
 
 ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "sitewalk-cli-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "sitewalk-test-XXXXXX").string();
   path_ = mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
@@ -48,20 +48,22 @@ ScratchDirectory::~ScratchDirectory() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
-CommandResult RunSitewalk(const std::vector<std::string>& arguments, const std::string& input) {
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& input, int timeoutSeconds) {
   ScratchDirectory scratch;
   std::string in = scratch.path() + "/in", out = scratch.path() + "/out",
               err = scratch.path() + "/err";
   std::ofstream(in, std::ios::binary) << input;
-  std::string command = Quote(SITEWALK_BINARY);
+  // timeout(1) keeps a hung program from holding up the suite; -k ends one that ignores SIGTERM.
+  std::string command = "timeout -k 5 " + std::to_string(timeoutSeconds) + " " + Quote(program);
   for (const std::string& argument : arguments) command += " " + Quote(argument);
   command += " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
   int status = std::system(command.c_str());
-  CommandResult result;
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadAll(out);
-  result.err = ReadAll(err);
-  return result;
+  ProgramRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadAll(out);
+  run.err = ReadAll(err);
+  return run;
 }
 
 }  // namespace sitewalk::testing
