@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "platform/dialogs.h"
@@ -19,6 +20,16 @@ constexpr ScreenRect CentredWindowRect(int screenWidth, int screenHeight, int wi
   return {static_cast<float>(screenWidth / 2 - width / 2),
           static_cast<float>(screenHeight / 2 - height / 2), static_cast<float>(width),
           static_cast<float>(height)};
+}
+
+// Shows the modal window `id` of the given size centred on the screen for this GUI pass, filled
+// by `content`.
+inline void ShowCentredModalWindow(DialogToolkit& dialogs, int id, int width, int height,
+                                   std::string_view title,
+                                   const std::function<void(int)>& content) {
+  dialogs.ModalWindow(
+      id, CentredWindowRect(dialogs.ScreenWidth(), dialogs.ScreenHeight(), width, height), content,
+      title);
 }
 
 }  // namespace sitewalk

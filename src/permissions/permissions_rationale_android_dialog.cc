@@ -31,11 +31,8 @@ constexpr RationaleLayout kLayout = {
 
 void PermissionsRationaleAndroidDialog::OnGui() {
   if (!windowOpen) return;
-  DialogToolkit& dialogs = engine().host().dialogs();
-  ScreenRect frame =
-      CentredWindowRect(dialogs.ScreenWidth(), dialogs.ScreenHeight(), kDialogWidth, kDialogHeight);
-  dialogs.ModalWindow(
-      kLayout.windowId, frame, [this](int windowID) { DoMyWindow(windowID); }, kLayout.title);
+  ShowCentredModalWindow(engine().host().dialogs(), kLayout.windowId, kDialogWidth, kDialogHeight,
+                         kLayout.title, [this](int windowID) { DoMyWindow(windowID); });
 }
 
 void PermissionsRationaleAndroidDialog::DoMyWindow(int) {

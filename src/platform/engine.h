@@ -62,7 +62,6 @@ class Engine {
   // --- Frame loop and clock.
   void Step();
   double time() const { return time_; }
-  double deltaTime() const { return 1.0 / framesPerSecond_; }
   int framesPerSecond() const { return framesPerSecond_; }
   int64_t frameCount() const { return frame_; }
 

@@ -60,10 +60,6 @@ class SimDevice : public Host {
 
   const Walker& truePath() const { return truePath_; }
   const Walker& fixes() const { return fixes_; }
-  SimLocationDevice& simLocation() { return location_; }
-  SimArDevice& simAr() { return ar_; }
-  SimPermissions& simPermissions() { return permissions_; }
-  SimDialogs& simDialogs() { return dialogs_; }
 
  private:
   void Press(Engine& engine, const ScriptedPress& press);
