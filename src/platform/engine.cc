@@ -15,8 +15,6 @@ namespace {
 
 Engine* currentEngine = nullptr;
 
-constexpr std::string_view kCloneMark = " (clone)";
-
 }  // namespace
 
 Engine::Engine(Host* host, int framesPerSecond)

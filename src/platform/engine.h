@@ -17,6 +17,9 @@ class Host;
 
 enum class KeyCode { kEscape = 27 };
 
+// Ends the name of every clone: "Arciere (clone)".
+inline constexpr std::string_view kCloneMark = " (clone)";
+
 // The engine core: the current scene and its objects, the scene manager, the fixed-step clock and
 // the frame loop. It never reads the wall clock; the host decides how fast frames follow.
 //

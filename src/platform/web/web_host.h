@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/sim/sim_dialogs.h"
+#include "platform/web/session_objects.h"
+#include "platform/web/web_ar_device.h"
+#include "platform/web/web_location_device.h"
+#include "platform/web/web_permissions.h"
+#include "platform/web/web_settings_store.h"
+
+namespace sitewalk {
+
+class PageBridge;
+
+struct WebHostConfig {
+  // The dialog layout's size in pixels: the viewport in device pixels.
+  int screenWidth = 1080;
+  int screenHeight = 2340;
+  bool geolocation = true;
+  WebArCapabilities ar;
+};
+
+// The phone's browser as a device: each service is a thin layer over the page. The dialogs are
+// the headless toolkit that answers taps by layout point; the page draws what each pass recorded.
+class WebHost : public Host {
+ public:
+  // `bridge` must outlive the host.
+  WebHost(PageBridge& bridge, const WebHostConfig& config);
+
+  LocationDevice& location() override { return location_; }
+  SettingsStore& settings() override { return settings_; }
+  PermissionService& permissions() override { return permissions_; }
+  DialogToolkit& dialogs() override { return dialogs_; }
+  ArDevice& ar() override { return ar_; }
+
+  // Delivers the permission answers the page has received since the last frame.
+  void BeforeFrame(Engine& engine) override;
+  // Keeps the session's content together and tells the page of what changed on screen.
+  void AfterFrame(Engine& engine) override;
+  void ObjectCloned(SceneObject& clone) override { sessionObjects_.Cloned(clone); }
+
+  WebLocationDevice& webLocation() { return location_; }
+  WebPermissions& webPermissions() { return permissions_; }
+  SimDialogs& screenDialogs() { return dialogs_; }
+  WebArDevice& webAr() { return ar_; }
+  SessionObjects& sessionObjects() { return sessionObjects_; }
+  std::vector<SessionObjects::View> sessionObjectsView() const { return sessionObjects_.Views(); }
+
+ private:
+  PageBridge& bridge_;
+  WebLocationDevice location_;
+  WebSettingsStore settings_;
+  WebPermissions permissions_;
+  SimDialogs dialogs_;
+  WebArDevice ar_;
+  SessionObjects sessionObjects_;
+  std::string shownUi_;
+};
+
+}  // namespace sitewalk

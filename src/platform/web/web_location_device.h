@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/location.h"
+
+namespace sitewalk {
+
+class PageBridge;
+
+// The device location service of the browser: the page's position watch.
+//
+// Status: kStopped until Start; kInitializing until the first fix; then kRunning. A refusal (the
+// watch's error code 1) fails the service; "position unavailable" and "timeout" (codes 2 and 3)
+// are passing states of a watch that goes on, so they change nothing. A Start after a failure
+// watches again; a Start while watching keeps the watch.
+class WebLocationDevice : public LocationDevice {
+ public:
+  // `geolocation`: whether the browser offers location at all; without it location reads as
+  // switched off.
+  WebLocationDevice(PageBridge& bridge, bool geolocation);
+
+  bool IsEnabledByUser() const override { return geolocation_; }
+  void EnableCompass(bool enabled) override;
+  void Start(float desiredAccuracyMeters, float updateDistanceMeters) override;
+  LocationStatus Status() const override { return status_; }
+  // The latest fix while running; all zero otherwise.
+  LocationFix LastFix() const override;
+
+  // From the page's watch.
+  void Deliver(const LocationFix& fix);
+  void DeliverError(int code);
+
+ private:
+  PageBridge& bridge_;
+  bool geolocation_;
+  LocationStatus status_ = LocationStatus::kStopped;
+  LocationFix last_;
+};
+
+}  // namespace sitewalk

@@ -1,0 +1,145 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "fake_page_bridge.h"
+#include "platform/transform.h"
+#include "platform/web/web_app.h"
+
+namespace sitewalk {
+namespace {
+
+using ::testing::Contains;
+using testing::FakePageBridge;
+using ::testing::HasSubstr;
+
+// A page that keeps its bridge for the test to read and answer.
+struct Page {
+  explicit Page(WebArCapabilities ar = {true, true}) {
+    auto owned = std::make_unique<FakePageBridge>();
+    bridge = owned.get();
+    WebAppConfig config;
+    config.host.ar = ar;
+    app = std::make_unique<WebApp>(std::move(owned), config);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) app->Step();
+  }
+  const std::string& Ui() const { return bridge->uis.back(); }
+
+  FakePageBridge* bridge;
+  std::unique_ptr<WebApp> app;
+};
+
+TEST(WebApp, AGrantedRequestLeadsFromTheMenuToTheFirstFixAndItsCell) {
+  Page page;
+  page.app->Boot();
+  page.Frames(2);
+  ASSERT_EQ(page.app->SceneName(), "Menu");
+  EXPECT_THAT(page.Ui(), HasSubstr("{\"object\":\"AR button\",\"interactable\":true}"));
+
+  ASSERT_TRUE(page.app->Press("AR button"));
+  ASSERT_EQ(page.bridge->requests.size(), 1u);
+  EXPECT_EQ(page.bridge->requests[0].permission, "android.permission.ACCESS_FINE_LOCATION");
+  EXPECT_EQ(page.bridge->storage.at("sitewalk.disclaimerAccept"), "1");
+  page.bridge->granted = true;
+  page.app->DeliverPermissionAnswer(page.bridge->requests[0].id, "granted");
+  page.Frames(120);
+  ASSERT_EQ(page.app->SceneName(), "MainARScene");
+  EXPECT_EQ(page.bridge->locationStarts, 1);
+  EXPECT_TRUE(page.bridge->compass);
+
+  page.app->DeliverFix({44.4971504f, 11.2776203f, 95, 5, 8, 1778922003.5});
+  page.Frames(70);
+  EXPECT_THAT(page.bridge->log,
+              Contains("LocationService: Location: Lat44.49715 Lon: 11.27762 Alt: 95 "
+                       "horizAccuracy: 5 verticalAccuracy: 8 time: 1778922003.5"));
+  EXPECT_THAT(page.Ui(), HasSubstr("{\"object\":\"Cell label\",\"text\":\"477fd421dc\"}"));
+}
+
+TEST(WebApp, WithoutArTheButtonStaysDisabled) {
+  Page page({false, false});
+  page.app->Boot();
+  page.Frames(2);
+  EXPECT_THAT(page.Ui(), HasSubstr("{\"object\":\"AR button\",\"interactable\":false}"));
+  EXPECT_FALSE(page.app->Press("AR button"));
+}
+
+TEST(WebApp, AStoreThatRefusesTheAcceptanceKeepsTheMenu) {
+  Page refusing;
+  refusing.bridge->refuseWrites = true;
+  refusing.app->Boot();
+  refusing.Frames(2);
+  EXPECT_TRUE(refusing.app->Press("AR button"));
+  refusing.Frames(5);
+  EXPECT_EQ(refusing.app->SceneName(), "Menu");
+  EXPECT_TRUE(refusing.bridge->requests.empty());
+  EXPECT_THAT(refusing.bridge->log,
+              Contains("Exception: cannot write setting \"disclaimerAccept\" to the browser's "
+                       "local storage (sitewalk.disclaimerAccept): the browser refused it"));
+}
+
+TEST(WebApp, ADialogTapIsTheClickOfTheNextPassAndTheExitButtonQuits) {
+  Page page;
+  page.app->Boot();
+  page.Frames(2);
+  page.app->Press("AR button");
+  page.app->DeliverPermissionAnswer(page.bridge->requests[0].id, "denied-forever");
+  page.Frames(70);
+  const std::string ui = page.Ui();
+  ASSERT_THAT(ui, HasSubstr("\"kind\":\"button\""));
+  // The centre of the dialog's only button, read back from the description.
+  auto at = ui.find("\"kind\":\"button\",\"rect\":[") + 24;
+  float rect[4];
+  for (float& value : rect) {
+    size_t used = 0;
+    value = std::stof(ui.substr(at), &used);
+    at += used + 1;
+  }
+  page.app->Tap(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+  page.Frames(2);
+  EXPECT_TRUE(page.app->QuitRequested());
+  EXPECT_EQ(page.app->Advance(1e6), 0);
+}
+
+TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
+  Page page;
+  page.bridge->storage["sitewalk.disclaimerAccept"] = "1";
+  page.bridge->granted = true;
+  page.app->Boot();
+  page.Frames(120);
+  ASSERT_EQ(page.app->SceneName(), "MainARScene");
+  page.app->SetTrackedPlanes(1);
+  page.app->DeliverFix({44.4971504f, 11.2776203f, 95, 5, 8, 1778922003.5});
+  page.Frames(130);
+  std::vector<SessionObjects::View> placed = page.app->Drawables();
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].templateName, "SerpentePietra");
+  ASSERT_NE(placed[0].sound, nullptr);
+  const glm::vec3 where = placed[0].sessionPose.position;
+
+  Transform walked;
+  walked.position = {3.0f, WebArDevice::kEyeHeight, 0.0f};
+  page.app->SetCameraPose(walked);
+  const size_t linesBefore = page.bridge->log.size();
+  page.Frames(130);
+  const std::vector<std::string> later(page.bridge->log.begin() + linesBefore,
+                                       page.bridge->log.end());
+  EXPECT_THAT(later, Contains(HasSubstr("Floating Origin moved: world moved by (-3.0, 0.0, ")));
+  std::vector<SessionObjects::View> shifted = page.app->Drawables();
+  ASSERT_EQ(shifted.size(), 1u);
+  EXPECT_EQ(shifted[0].id, placed[0].id);
+  EXPECT_NEAR(glm::distance(shifted[0].sessionPose.position, where), 0.0f, 1e-4f);
+
+  Transform anchor = shifted[0].sessionPose;
+  anchor.position.z += 0.25f;
+  page.app->SetAnchorPose(shifted[0].id, anchor);
+  page.Frames(1);
+  EXPECT_NEAR(page.app->Drawables()[0].sessionPose.position.z, where.z + 0.25f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace sitewalk
