@@ -56,6 +56,30 @@ void Separate(std::string& out, bool& first) {
 
 }  // namespace
 
+void TakeUiMarks(const Engine& engine, const DialogPassRecord& pass, int screenWidth,
+                 int screenHeight, UiMarks& marks) {
+  marks.scenesLoaded = engine.scenesLoaded();
+  marks.screenWidth = screenWidth;
+  marks.screenHeight = screenHeight;
+  marks.elements.clear();
+  for (const auto& object : engine.objects()) {
+    if (!object->active() || object->destroyRequested()) continue;
+    const TextLabel* label = object->GetComponent<TextLabel>();
+    const Button* button = object->GetComponent<Button>();
+    if (!label && !button) continue;
+    marks.elements.push_back({object.get(), label ? label->redraws() : -1,
+                              button ? static_cast<int>(button->interactable()) : -1});
+  }
+  marks.dialog.clear();
+  for (const DialogWindowRecord& window : pass.windows) {
+    marks.dialog.push_back({window.rect, window.title, window.id, false});
+  }
+  for (const DialogControlRecord& control : pass.controls) {
+    marks.dialog.push_back({control.rect, control.text, control.window,
+                            control.kind == DialogControlRecord::Kind::kButton});
+  }
+}
+
 std::string DescribeUi(const Engine& engine, const DialogPassRecord& pass, int screenWidth,
                        int screenHeight) {
   std::string out = "{\"scene\":";

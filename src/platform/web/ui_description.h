@@ -1,11 +1,44 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
 
 namespace sitewalk {
 
 class Engine;
 struct DialogPassRecord;
+
+// What decides the description, cheap to take every frame: equal marks give equal descriptions,
+// so the description is made only when they change.
+struct UiMarks {
+  struct Element {
+    const void* object = nullptr;
+    int labelRedraws = -1;  // -1: no label
+    int interactable = -1;  // -1: no button
+    friend bool operator==(const Element&, const Element&) = default;
+  };
+  struct Control {
+    ScreenRect rect;
+    std::string text;
+    int window = 0;
+    bool button = false;
+    friend bool operator==(const Control&, const Control&) = default;
+  };
+
+  int64_t scenesLoaded = -1;
+  int screenWidth = 0;
+  int screenHeight = 0;
+  std::vector<Element> elements;
+  std::vector<Control> dialog;  // the windows (title as text) and then the controls of the pass
+  friend bool operator==(const UiMarks&, const UiMarks&) = default;
+};
+
+// Fills `marks` anew, reusing its storage.
+void TakeUiMarks(const Engine& engine, const DialogPassRecord& pass, int screenWidth,
+                 int screenHeight, UiMarks& marks);
 
 // The page's elements as one JSON text: the scene's name, the dialog layout's size, the live
 // active objects of the scene that carry a text label or a button (in scene order), and the

@@ -1,7 +1,8 @@
 #include "platform/web/web_host.h"
 
+#include <utility>
+
 #include "platform/web/page_bridge.h"
-#include "platform/web/ui_description.h"
 
 namespace sitewalk {
 
@@ -19,11 +20,11 @@ void WebHost::BeforeFrame(Engine&) {
 
 void WebHost::AfterFrame(Engine& engine) {
   sessionObjects_.FrameEnded(engine, ar_);
-  std::string ui =
-      DescribeUi(engine, dialogs_.lastPass(), dialogs_.ScreenWidth(), dialogs_.ScreenHeight());
-  if (ui == shownUi_) return;
-  shownUi_ = std::move(ui);
-  bridge_.ShowUi(shownUi_);
+  TakeUiMarks(engine, dialogs_.lastPass(), dialogs_.ScreenWidth(), dialogs_.ScreenHeight(), marks_);
+  if (marks_ == shownMarks_) return;
+  std::swap(marks_, shownMarks_);
+  bridge_.ShowUi(
+      DescribeUi(engine, dialogs_.lastPass(), dialogs_.ScreenWidth(), dialogs_.ScreenHeight()));
 }
 
 }  // namespace sitewalk

@@ -6,6 +6,7 @@
 #include "platform/host.h"
 #include "platform/sim/sim_dialogs.h"
 #include "platform/web/session_objects.h"
+#include "platform/web/ui_description.h"
 #include "platform/web/web_ar_device.h"
 #include "platform/web/web_location_device.h"
 #include "platform/web/web_permissions.h"
@@ -57,7 +58,8 @@ class WebHost : public Host {
   SimDialogs dialogs_;
   WebArDevice ar_;
   SessionObjects sessionObjects_;
-  std::string shownUi_;
+  UiMarks shownMarks_;
+  UiMarks marks_;
 };
 
 }  // namespace sitewalk
