@@ -1,0 +1,202 @@
+// What the AR view's tests share: an emulated phone AR runtime installed in the page before its
+// own code (a WebXR runtime written in JavaScript, in a synthetic room served from the test's own
+// routes, never from the site), an emulated compass, the visitor's position, and the reading of
+// what the view draws from screenshots.
+import { readdirSync, readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const modulesDir = resolve(dirname(fileURLToPath(import.meta.url)), '../node_modules');
+const semDir = join(modulesDir, '@iwer/sem/build/es');
+const kRuntime = readFileSync(join(modulesDir, 'iwer/build/iwer.min.js'), 'utf8');
+const kRoom = readdirSync(semDir).find((name) => name.startsWith('living_room-'));
+const kRoutes = '/__xr-test/';
+
+// A phone: one camera view, immersive AR only, the features the page asks for.
+const kPhoneDevice = {
+  name: 'Phone',
+  controllerConfig: undefined,
+  supportedSessionModes: ['inline', 'immersive-ar'],
+  supportedFeatures: ['viewer', 'local', 'local-floor', 'hit-test', 'plane-detection', 'anchors',
+                      'dom-overlay'],
+  supportedFrameRates: [60],
+  isSystemKeyboardSupported: false,
+  internalNominalFrameRate: 60,
+  environmentBlendModes: { 'immersive-ar': 'alpha-blend' },
+  interactionMode: 'screen-space',
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+             'Chrome/126.0.0.0 Mobile Safari/537.36',
+};
+
+// Runs in the page, after the runtime's script: the device replaces the browser's WebXR, and the
+// room loads from the test routes. Every requestSession is recorded with whether a tap was active.
+function installDevice({ device, features, routes, room }) {
+  // Init scripts also run in the blank document a new page starts with.
+  if (!location.protocol.startsWith('http')) return;
+  const xrDevice = new window.IWER.XRDevice({ ...device, supportedFeatures: features },
+                                            { stereoEnabled: false, fovy: 1.1 });
+  xrDevice.installRuntime({ forceInstall: true });
+  xrDevice.position.set(0, 1.5, 0);
+  const requests = [];
+  const requestSession = navigator.xr.requestSession.bind(navigator.xr);
+  navigator.xr.requestSession = (mode, init) => {
+    requests.push({ mode, init: { ...init, domOverlay: init.domOverlay && { root: init.domOverlay.root.id } },
+                    activeTap: navigator.userActivation.isActive });
+    return requestSession(mode, init);
+  };
+  window.__xrTest = {
+    device: xrDevice,
+    requests,
+    ready: import(`${routes}sem/index.js`).then(async ({ SyntheticEnvironmentModule }) => {
+      xrDevice.installSEM(SyntheticEnvironmentModule);
+      xrDevice.sem.loadEnvironment((await import(`${routes}sem/${room}`)).default);
+    }),
+  };
+}
+
+// The room's modules import the runtime by its package name: here it is the page's global.
+const kRuntimeModule = 'const { XRRigidTransform, XRSemanticLabels, NativePlane, NativeMesh } = ' +
+                       'window.IWER;\nexport { XRRigidTransform, XRSemanticLabels, NativePlane, NativeMesh };\n';
+
+async function routeXr(context) {
+  await context.route(`**${kRoutes}**`, (route) => {
+    const path = new URL(route.request().url()).pathname.slice(kRoutes.length);
+    const body = path === 'runtime.js' ? kRuntimeModule
+      : readFileSync(join(semDir, path.slice('sem/'.length)), 'utf8')
+        .replaceAll(/from\s*'iwer'/g, `from '${kRoutes}runtime.js'`);
+    route.fulfill({ contentType: 'text/javascript', body });
+  });
+}
+
+// The device's orientation for the emulated compass: the phone upright, its camera facing
+// `heading` degrees clockwise from north (alpha counts the other way).
+function uprightQuaternion(heading) {
+  const half = (degrees) => (degrees * Math.PI) / 360;
+  const [az, bz] = [Math.sin(half(-heading)), Math.cos(half(-heading))];
+  const [ax, bx] = [Math.sin(half(90)), Math.cos(half(90))];
+  // Rz(alpha) then Rx(beta = 90).
+  return { x: bz * ax, y: az * ax, z: az * bx, w: bz * bx };
+}
+
+// Prepares a page of `browser` (the shared harness) for the AR view, before it opens:
+// `features` the runtime offers, a compass `heading` (degrees; null: no compass reading), the
+// notice already accepted (`accepted`), and the visitor at `position`.
+export async function newXrPage(browser, {
+  features = kPhoneDevice.supportedFeatures, heading = null, accepted = true, position,
+  query = '', grant = true,
+} = {}) {
+  const initScripts = [{
+    content: `${kRuntime}\n(${installDevice})(${JSON.stringify({
+      device: kPhoneDevice, features, routes: kRoutes, room: kRoom,
+    })});`,
+  }];
+  if (accepted) {
+    initScripts.push(() => localStorage.setItem('sitewalk.disclaimerAccept', '1'));
+  }
+  const visit = await browser.newPage({ grant, initScripts, query });
+  await routeXr(visit.context);
+  if (position) await visit.context.setGeolocation(position);
+  const cdp = await visit.context.newCDPSession(visit.page);
+  if (heading !== null) {
+    await visit.context.grantPermissions(
+      ['geolocation', 'accelerometer', 'gyroscope', 'magnetometer']);
+    await cdp.send('Emulation.setSensorOverrideEnabled',
+                   { enabled: true, type: 'absolute-orientation' });
+    await cdp.send('Emulation.setSensorOverrideReadings', {
+      type: 'absolute-orientation', reading: { quaternion: uprightQuaternion(heading) },
+    });
+  }
+  return {
+    ...visit,
+    // Opens the page and waits for the room to be loaded into the runtime.
+    async open() {
+      await visit.open();
+      await visit.page.waitForFunction(() => window.__xrTest?.ready.then(() => true));
+    },
+    requests: () => visit.page.evaluate(() => window.__xrTest.requests),
+    // The "Tap to start" screen, tapped; resolves once the session delivers frames.
+    async tapToStart() {
+      await visit.page.locator('#xr-start').click();
+      await waitForSession(visit.page);
+    },
+    sessionRunning: () => visit.page.evaluate(() => !!window.__xrTest.device.activeSession),
+    // Ends the session from outside the page, as the system's back gesture does.
+    endFromSystem: () => visit.page.evaluate(() => window.__xrTest.device.activeSession.end()),
+  };
+}
+
+export async function waitForSession(page) {
+  await page.waitForFunction(() => window.__xrTest.device.activeSession &&
+                                   document.querySelector('canvas[data-engine]'));
+  // The runtime's first frames see its default pose: let a few pass.
+  await page.waitForTimeout(300);
+}
+
+// What changed on screen between two screenshots (PNG buffers), decoded in a blank page of
+// `context`: the number of changed pixels, their centre as a fraction of the width, and the hue
+// (degrees) of their mean colour within the middle third of the screen.
+export async function screenChange(context, before, after) {
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async ([a, b]) => {
+      const pixels = async (base64) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${base64}`;
+        await image.decode();
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context2d = canvas.getContext('2d');
+        context2d.drawImage(image, 0, 0);
+        return context2d.getImageData(0, 0, image.width, image.height);
+      };
+      const [one, two] = [await pixels(a), await pixels(b)];
+      const { width, height } = one;
+      let changed = 0;
+      let sumX = 0;
+      const mean = [0, 0, 0, 0];
+      for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+          const i = 4 * (y * width + x);
+          const d = Math.abs(one.data[i] - two.data[i]) + Math.abs(one.data[i + 1] - two.data[i + 1]) +
+                    Math.abs(one.data[i + 2] - two.data[i + 2]);
+          if (d < 60) continue;
+          changed += 1;
+          sumX += x;
+          if (x > width / 3 && x < (2 * width) / 3 && y > height / 3 && y < (2 * height) / 3) {
+            for (let c = 0; c < 3; ++c) mean[c] += two.data[i + c];
+            mean[3] += 1;
+          }
+        }
+      }
+      const [r, g, bl] = mean.slice(0, 3).map((v) => v / Math.max(1, mean[3]));
+      const max = Math.max(r, g, bl);
+      const min = Math.min(r, g, bl);
+      let hue = 0;
+      if (max > min) {
+        if (max === r) hue = (60 * (g - bl)) / (max - min);
+        else if (max === g) hue = 120 + (60 * (bl - r)) / (max - min);
+        else hue = 240 + (60 * (r - g)) / (max - min);
+      }
+      return {
+        changed,
+        centreX: changed ? sumX / changed / width : null,
+        middlePixels: mean[3],
+        hue: (hue + 360) % 360,
+      };
+    }, [before.toString('base64'), after.toString('base64')]);
+  } finally {
+    await page.close();
+  }
+}
+
+// The hue (degrees) of a 0xRRGGBB colour.
+export function hueOf(colour) {
+  const [r, g, b] = [(colour >> 16) & 255, (colour >> 8) & 255, colour & 255];
+  const max = Math.max(r, g, b);
+  const min = Math.min(r, g, b);
+  if (max === min) return 0;
+  const hue = max === r ? (60 * (g - b)) / (max - min)
+    : max === g ? 120 + (60 * (b - r)) / (max - min) : 240 + (60 * (r - g)) / (max - min);
+  return (hue + 360) % 360;
+}
+
+export const hueDistance = (a, b) => Math.min(Math.abs(a - b), 360 - Math.abs(a - b));

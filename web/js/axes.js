@@ -1,0 +1,55 @@
+// Between the XR reference space and the core's session space. WebXR is right-handed with -z
+// ahead; the engine has +z ahead, so z flips and the rotation mirrors with it. Session space is
+// also turned about the vertical by the compass alignment, so that engine +z is north and +x east.
+// Positions are [x, y, z], orientations [x, y, z, w].
+
+// The heading of a turn, clockwise from +z towards +x seen from above, in radians.
+const turnQuat = (yaw) => [0, Math.sin(yaw / 2), 0, Math.cos(yaw / 2)];
+
+function turnPosition([x, y, z], yaw) {
+  const c = Math.cos(yaw);
+  const s = Math.sin(yaw);
+  return [x * c + z * s, y, z * c - x * s];
+}
+
+function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
+  return [
+    aw * bx + ax * bw + ay * bz - az * by,
+    aw * by - ax * bz + ay * bw + az * bx,
+    aw * bz + ax * by - ay * bx + az * bw,
+    aw * bw - ax * bx - ay * by - az * bz,
+  ];
+}
+
+const mirrorPosition = ([x, y, z]) => [x, y, -z];
+const mirrorQuat = ([x, y, z, w]) => [-x, -y, z, w];
+
+// The heading of the engine's forward axis (+z) turned by `rotation`, clockwise from +z.
+export function yawOf([x, y, z, w]) {
+  const forwardX = 2 * (x * z + w * y);
+  const forwardZ = 1 - 2 * (x * x + y * y);
+  return Math.atan2(forwardX, forwardZ);
+}
+
+// `alignment` is the turn from the XR reference space to session space, in engine axes.
+export function createAxes() {
+  let alignment = 0;
+  return {
+    setAlignment(yaw) { alignment = yaw; },
+    alignment: () => alignment,
+    // An XR pose ({x, y, z} position and {x, y, z, w} orientation, as DOMPointReadOnly) in
+    // session space.
+    toSession(position, orientation) {
+      const p = mirrorPosition([position.x, position.y, position.z]);
+      const q = mirrorQuat([orientation.x, orientation.y, orientation.z, orientation.w]);
+      return { position: turnPosition(p, alignment), rotation: multiply(turnQuat(alignment), q) };
+    },
+    // A session-space pose in the XR reference space.
+    toXr(position, rotation) {
+      return {
+        position: mirrorPosition(turnPosition(position, -alignment)),
+        rotation: mirrorQuat(multiply(turnQuat(-alignment), rotation)),
+      };
+    },
+  };
+}

@@ -1,0 +1,97 @@
+// Boot of the page: the capability check, the core module, the bridge through which the core
+// reaches the browser, and the frame loop.
+import createSitewalkModule from '../sitewalk_web.js';
+import { installBack } from './back.js';
+import { showEndScreen } from './end_screen.js';
+import { createLocation, geolocationAvailable } from './location.js';
+import { createLog } from './log.js';
+import { startLoop } from './loop.js';
+import { createPermissions } from './permissions.js';
+import { settingsGet, settingsSet } from './settings.js';
+import { createUi } from './ui.js';
+import { arSupported } from './xr.js';
+import { createArView } from './xr-session.js';
+
+const kFineLocation = 'android.permission.ACCESS_FINE_LOCATION';
+const kControllers = ['plane', 'coordinates'];
+
+const params = new URLSearchParams(location.search);
+const controller = kControllers.includes(params.get('controller')) ? params.get('controller')
+                                                                     : kControllers[0];
+
+// The dialog layout is a screen of a fixed width in pixels, as tall as the viewport's shape makes
+// it, scaled to the viewport: the toolkit's dialogs are laid out in pixels, and on a dense phone
+// screen its device pixels would make them a thumbnail.
+const kLayoutWidth = 640;
+const screenSize = () => [kLayoutWidth, Math.round((kLayoutWidth * innerHeight) / innerWidth)];
+
+// The core exists only once its module has loaded, and the page's services are made before it:
+// their callbacks reach it through this binding.
+let app = null;
+
+const log = createLog(params.has('log') ? document.getElementById('log-panel') : null);
+const geo = createLocation({
+  onFix: (...fix) => app.locationFix(...fix),
+  onError: (code) => app.locationError(code),
+});
+const permissions = await createPermissions((id, answer) => app.permissionAnswer(id, answer));
+const showUi = createUi(
+  {
+    labels: document.getElementById('labels'),
+    buttons: document.getElementById('buttons'),
+    dialogs: document.getElementById('dialogs'),
+  },
+  {
+    press(object) {
+      // With the permission granted the AR scene opens at once: its session starts within this
+      // press, the visitor's tap.
+      if (app.press(object) && object === 'AR button' &&
+          permissions.permissionGranted(kFineLocation)) {
+        arView.startFromTap();
+      }
+    },
+    tap: (x, y) => app.tap(x, y),
+  });
+const ar = await arSupported();
+
+const Module = await createSitewalkModule();
+const [screenWidth, screenHeight] = screenSize();
+app = Module.createApp(
+  {
+    log,
+    settingsGet,
+    settingsSet,
+    permissionGranted: permissions.permissionGranted,
+    requestPermission: permissions.requestPermission,
+    startLocation: geo.startLocation,
+    enableCompass: geo.enableCompass,
+    showUi(json) {
+      showUi(json);
+      arView.sceneChanged(app.sceneName());
+    },
+    arSessionReset: () => arView.sessionReset(),
+  },
+  {
+    screenWidth,
+    screenHeight,
+    framesPerSecond: 60,
+    controller,
+    geolocation: geolocationAvailable,
+    planeDetection: ar,
+    raycast: ar,
+  });
+
+const arView = createArView({
+  app,
+  overlayRoot: document.getElementById('scene'),
+  supported: ar,
+  alignToCompass: controller === 'coordinates',
+});
+
+addEventListener('resize', () => app.resize(...screenSize()));
+installBack(() => app.backKey());
+app.boot();
+startLoop(app, arView, () => {
+  geo.stop();
+  showEndScreen();
+});

@@ -1,0 +1,145 @@
+// The scene's page elements and the dialogs, drawn from the core's UI description (showUi).
+// Scene buttons are real buttons that press their scene object; dialogs are drawn where the
+// dialog toolkit placed them, and every tap while one is shown goes back as a tap at that point,
+// as a touch reaches both on a phone.
+
+const kCaptions = {
+  'AR button': 'Start the walk (AR)',
+  'Decline button': 'Decline',
+  'Reset button': 'Reset',
+  'Reload button': 'Reload',
+  'Back button': 'Back',
+};
+
+const kLabelIds = {
+  'Notice': 'notice',
+  'Cell label': 'cell-label',
+};
+
+// Text heights, as fractions of the control's height in the dialog layout.
+const kButtonTextScale = 0.7;
+const kLabelTextScale = 0.28;
+// The toolkit draws a window's title in the band above its first control.
+const kTitleBand = 20;
+
+// Updates the children of `container` to one element per item, in order, keeping the element of
+// an object that stays: a button replaced under a finger would lose its tap.
+function reconcile(container, items, create, update) {
+  const kept = new Map([...container.children].map((element) => [element.dataset.object, element]));
+  const elements = items.map((item) => {
+    const element = kept.get(item.object) ?? create(item);
+    update(element, item);
+    return element;
+  });
+  if (elements.some((element, i) => container.children[i] !== element) ||
+      container.children.length !== elements.length) {
+    container.replaceChildren(...elements);
+  }
+}
+
+function createButton({ object }, press) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.dataset.object = object;
+  button.textContent = kCaptions[object] ?? object;
+  button.addEventListener('click', () => press(object));
+  return button;
+}
+
+function createLabel({ object }) {
+  const label = document.createElement('p');
+  label.dataset.object = object;
+  if (kLabelIds[object]) label.id = kLabelIds[object];
+  return label;
+}
+
+// Positions `element` at a rectangle of the dialog layout, in percentages of the layer, which
+// covers the viewport as the layout covers the screen.
+function place(element, [x, y, width, height], [screenWidth, screenHeight]) {
+  element.style.left = `${(100 * x) / screenWidth}%`;
+  element.style.top = `${(100 * y) / screenHeight}%`;
+  element.style.width = `${(100 * width) / screenWidth}%`;
+  element.style.height = `${(100 * height) / screenHeight}%`;
+}
+
+// A height that follows the layer's height (cqh), so the dialog scales as a whole.
+const layoutHeight = (layoutPixels, screenHeight) => `${(100 * layoutPixels) / screenHeight}cqh`;
+// Text as tall as the layout asks, but never below what can be read: the toolkit's layout is in
+// device pixels, so on a dense screen its small controls would carry unreadable text. Text that
+// is taller than its control spills over the control's edges.
+const textHeight = (layoutPixels, screenHeight) =>
+  `max(var(--dialog-min-text), ${layoutHeight(layoutPixels, screenHeight)})`;
+
+function drawDialogs(layer, { windows, controls, screen }) {
+  layer.hidden = windows.length === 0;
+  const drawn = windows.map(({ rect, title }) => {
+    const frame = document.createElement('div');
+    frame.className = 'dialog-window';
+    frame.setAttribute('role', 'dialog');
+    frame.setAttribute('aria-label', title);
+    place(frame, rect, screen);
+    const heading = document.createElement('div');
+    heading.className = 'dialog-title';
+    heading.textContent = title;
+    heading.style.height = layoutHeight(kTitleBand, screen[1]);
+    heading.style.fontSize = textHeight(kTitleBand * kButtonTextScale, screen[1]);
+    frame.append(heading);
+    return frame;
+  });
+  for (const { kind, rect, text } of controls) {
+    const control = document.createElement(kind === 'button' ? 'button' : 'p');
+    control.className = `dialog-${kind}`;
+    control.textContent = text;
+    place(control, rect, screen);
+    if (kind === 'button') {
+      control.type = 'button';
+      control.dataset.caption = text;
+      // The layout's buttons are small for a finger: drawn at least a finger tall about the same
+      // centre, and a tap anywhere on one is a tap at its centre in the layout.
+      control.dataset.centre = `${rect[0] + rect[2] / 2},${rect[1] + rect[3] / 2}`;
+      control.style.top = `${(100 * (rect[1] + rect[3] / 2)) / screen[1]}%`;
+      control.style.height = `max(var(--finger), ${(100 * rect[3]) / screen[1]}%)`;
+    }
+    const scale = kind === 'button' ? kButtonTextScale : kLabelTextScale;
+    control.style.fontSize = textHeight(rect[3] * scale, screen[1]);
+    drawn.push(control);
+  }
+  layer.replaceChildren(...drawn);
+}
+
+export function createUi({ labels, buttons, dialogs }, { press, tap }) {
+  let screen = [1, 1];
+  let drawnDialogs = '';
+  let menuMarked = false;
+
+  addEventListener('click', (event) => {
+    if (dialogs.hidden) return;
+    const button = event.target.closest?.('.dialog-button');
+    if (button) {
+      tap(...button.dataset.centre.split(',').map(Number));
+      return;
+    }
+    tap((event.clientX * screen[0]) / innerWidth, (event.clientY * screen[1]) / innerHeight);
+  }, { capture: true });
+
+  return function showUi(json) {
+    const ui = JSON.parse(json);
+    screen = ui.screen;
+    document.body.dataset.scene = ui.scene;
+    reconcile(labels, ui.labels, createLabel, (label, { text }) => {
+      if (label.textContent !== text) label.textContent = text;
+    });
+    reconcile(buttons, ui.buttons, (item) => createButton(item, press),
+              (button, { interactable }) => { button.disabled = !interactable; });
+    const dialogKey = JSON.stringify([ui.screen, ui.windows, ui.controls]);
+    if (dialogKey !== drawnDialogs) {
+      drawDialogs(dialogs, ui);
+      drawnDialogs = dialogKey;
+    }
+    if (ui.scene === 'Menu' && !menuMarked) {
+      // Read by the page benchmark: navigation to the first drawn menu.
+      performance.mark('sitewalk:menu');
+      menuMarked = true;
+    }
+  };
+}

@@ -1,0 +1,76 @@
+// The menu on a phone without AR, and with a settings store that refuses writes.
+import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { after, before, test } from 'node:test';
+import { kArFeatures, kMenu } from '../harness/app_lines.mjs';
+import { assertLines, startBrowser } from '../harness/browser.mjs';
+
+let browser;
+before(async () => { browser = await startBrowser(); });
+after(() => browser?.close());
+
+// Long enough for the menu's once-a-second permission wait to have looked twice.
+const kSettle = 2500;
+
+test('without WebXR the AR button stays disabled, and Decline ends the guide', async () => {
+  const visit = await browser.newPage({ grant: true });
+  await visit.open();
+  await visit.waitForLines(kMenu.length);
+  const ar = visit.page.locator('[data-object="AR button"]');
+  await ar.waitFor();
+  await sleep(kSettle);
+  assert.equal(await ar.isDisabled(), true);
+  await ar.click({ force: true });
+  await sleep(kSettle);
+  assert.equal(await visit.page.locator('body').getAttribute('data-scene'), 'Menu');
+  assertLines(visit.lines(), kMenu);
+
+  await visit.page.locator('[data-object="Decline button"]').click();
+  await visit.page.locator('#end').waitFor();
+  assertLines(visit.lines(), kMenu);
+  assert.deepEqual(visit.problems(), []);
+  await visit.close();
+});
+
+const kWriteRefused =
+  'Exception: cannot write setting "disclaimerAccept" to the browser\'s local storage ' +
+  '(sitewalk.disclaimerAccept): the browser refused it';
+
+const kRefusingStores = [
+  {
+    name: 'a full store (setItem throws)',
+    script: () => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    },
+  },
+  {
+    name: 'blocked storage (localStorage itself throws)',
+    script: () => {
+      Object.defineProperty(window, 'localStorage', {
+        configurable: true,
+        get() { throw new DOMException('Access is denied for this document.', 'SecurityError'); },
+      });
+    },
+  },
+];
+
+for (const { name, script } of kRefusingStores) {
+  test(`with ${name} the AR button is reported by the engine and the menu stays`, async () => {
+    const visit = await browser.newPage({ arSupported: true, grant: true, initScripts: [script] });
+    await visit.open();
+    await visit.waitForLines(kMenu.length + 1);
+    await visit.page.locator('[data-object="AR button"]:enabled').click();
+    await visit.waitForLines(kMenu.length + 2);
+    await sleep(kSettle);
+    assertLines(visit.lines(), [...kMenu, kArFeatures, kWriteRefused]);
+    assert.equal(await visit.page.locator('body').getAttribute('data-scene'), 'Menu');
+    assert.equal(await visit.page.locator('#dialogs').isHidden(), true);
+
+    await visit.page.locator('[data-object="Decline button"]').click();
+    await visit.page.locator('#end').waitFor();
+    assert.deepEqual(visit.problems(), []);
+    await visit.close();
+  });
+}
