@@ -104,7 +104,8 @@ void GeofencedPlacement::TryMoveFloatingOrigin() {
   const float distance = glm::distance(floatingOrigin_, ground);
   if (distance < kFollowDistance) return;
   const glm::vec3 offset = MoveFloatingOrigin(ground);
-  floatingOrigin_ = ground;
+  // Where the camera stands now: the shift may have moved it, and the next 2 m count from there.
+  floatingOrigin_ = GetCameraPositionOnGroundPlane();
   logger().Log(kTAG, "Floating Origin moved: world moved by " + FormatPosition(offset) + ", " +
                          "with distance " + FormatFloat(distance));
 }

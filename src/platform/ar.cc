@@ -4,6 +4,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/host.h"
+#include "platform/scene_object.h"
 
 namespace sitewalk {
 
@@ -20,11 +21,23 @@ void ArSession::OnFrame() {
   if (Camera* camera = engine().mainCamera()) {
     Transform pose = engine().host().ar().CameraPose();
     Transform& transform = camera->transform();
-    if (placedCamera_) rigOffset_ += transform.position - lastPlaced_;
+    if (placedCamera_ && transform.position != lastPlaced_) {
+      const glm::vec3 shift = transform.position - lastPlaced_;
+      rigOffset_ += shift;
+      MoveAnchoredObjects(shift);
+    }
     transform.position = pose.position + rigOffset_;
     transform.rotation = pose.rotation;
     lastPlaced_ = transform.position;
     placedCamera_ = true;
+  }
+}
+
+void ArSession::MoveAnchoredObjects(glm::vec3 offset) {
+  // Shifts are rare (metres apart on the walk), so the scene is walked only when one happened.
+  for (const auto& object : engine().objects()) {
+    if (!object->active() || object->destroyRequested()) continue;
+    if (object->GetComponent<Anchor>() != nullptr) object->transform().position += offset;
   }
 }
 

@@ -11,12 +11,17 @@ namespace sitewalk {
 // The AR session of the scene. When it starts it begins tracking on the device; every frame it
 // puts the main camera at the device's tracked pose. The camera hangs in a rig: when the app moves
 // the camera (a floating-origin shift, say), the rig moves with it, and tracking goes on from
-// there instead of snapping back.
+// there instead of snapping back. The session's content moves as one: every anchored object of
+// the scene moves with the rig, in the frame after the shift, so that it stays where it was in the
+// real world.
 class ArSession : public ComponentOf<ArSession> {
  public:
   // Restarts tracking: the tracked planes are lost and come back as the device finds them again.
   void Reset();
   int resets() const { return resets_; }
+  // Where the session's origin is in the world: a session-space position plus this offset is a
+  // world position.
+  glm::vec3 rigOffset() const { return rigOffset_; }
   std::string_view KindName() const override { return "AR session"; }
 
  protected:
@@ -24,6 +29,8 @@ class ArSession : public ComponentOf<ArSession> {
   void OnFrame() override;
 
  private:
+  void MoveAnchoredObjects(glm::vec3 offset);
+
   int resets_ = 0;
   bool placedCamera_ = false;
   glm::vec3 lastPlaced_{0.0f};

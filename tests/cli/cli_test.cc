@@ -57,12 +57,12 @@ TEST(RunCommand, WalkingIntoTheMedusaZoneShowsItsObject) {
       {"medusa.gpx",
        "LocationService: Location: Lat44.50518 Lon: 11.29194 Alt: 120 horizAccuracy: 4 "
        "verticalAccuracy: 8 time: 1778922004",
-       "ARobjPlacement: Obj Medusa placed at (-5.4, 3.5, -3.0) with anchor Medusa (clone) "
+       "ARobjPlacement: Obj Medusa placed at (-5.1, 3.5, -2.8) with anchor Medusa (clone) "
        "<anchor>"},
       {"medusa.nmea",
        "LocationService: Location: Lat44.50518 Lon: 11.29194 Alt: 120 horizAccuracy: 4 "
        "verticalAccuracy: 7 time: 1778922004",
-       "ARobjPlacement: Obj Medusa placed at (-5.5, 3.5, -3.2) with anchor Medusa (clone) "
+       "ARobjPlacement: Obj Medusa placed at (-5.3, 3.5, -3.1) with anchor Medusa (clone) "
        "<anchor>"},
   };
   for (const Case& c : cases) {

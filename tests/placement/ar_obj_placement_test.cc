@@ -322,17 +322,18 @@ struct FollowCase {
 TEST(ARobjPlacementFollow, TheOriginIsReBasedOnceTheCameraIsTwoMetresAwayOnTheGround) {
   const FollowCase cases[] = {
       {"1.99 m", {{0, 1.5f, 1.99f}}, {}, {0, 0, 0}},
-      {"2.0 m",
-       {{0, 1.5f, 2.0f}},
+      // The shift brings the camera back to the origin, so the check after it finds it there.
+      {"2.0 m, then a check more",
+       {{0, 1.5f, 2.0f}, {0, 1.5f, 2.0f}},
        {"ARobjPlacement: Floating Origin moved: world moved by (-0.0, 0.0, -2.0), with "
         "distance 2"},
-       {0, 0, 2}},
+       {0, 0, 0}},
       {"raised 3 m", {{0, 4.5f, 0}}, {}, {0, 0, 0}},
       {"1.5 m twice",
        {{0, 1.5f, 1.5f}, {0, 1.5f, 3.0f}},
        {"ARobjPlacement: Floating Origin moved: world moved by (-0.0, 0.0, -3.0), with "
         "distance 3"},
-       {0, 0, 3}},
+       {0, 0, 0}},
   };
   for (const FollowCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -350,6 +351,26 @@ TEST(ARobjPlacementFollow, TheOriginIsReBasedOnceTheCameraIsTwoMetresAwayOnTheGr
     EXPECT_EQ(origin.y, 0.0f);
     EXPECT_NEAR(origin.z, c.floatingOrigin.z, 1e-6f);
   }
+}
+
+TEST(ARobjPlacementFollow, AReBaseMovesALiveCloneWithTheCameraSoItKeepsItsPlaceOnTheWalk) {
+  PlacementRig rig(PlacementController::kPlane, InZone("477fd4177c"));
+  rig.StepUntilCell("477fd4177c");
+  const ObjectRef clone = ARobjPlacement::Chimera2;
+  ASSERT_TRUE(clone);
+  const Camera& camera = *rig.engine().mainCamera();
+  const glm::vec3 fromCamera = clone->transform().position - camera.position();
+
+  rig.MoveCamera(0, 3.0);
+  rig.TakeLines();
+  rig.StepUntilNextCheck();
+  ASSERT_EQ(rig.TakeLines().size(), 1u);  // the re-base
+  rig.MoveCamera(0, 0);
+  rig.Step(2);
+  ASSERT_TRUE(clone);
+  const glm::vec3 now = clone->transform().position - camera.position();
+  EXPECT_NEAR(now.x, fromCamera.x, 1e-4f);
+  EXPECT_NEAR(now.z, fromCamera.z, 1e-4f);
 }
 
 }  // namespace

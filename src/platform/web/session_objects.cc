@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ar.h"
-#include "platform/ar_device.h"
-#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/sound_source.h"
 
@@ -20,6 +17,13 @@ std::string TemplateName(const std::string& cloneName) {
   return cloneName;
 }
 
+ArSession* FindSession(const Engine& engine) {
+  for (const auto& object : engine.objects()) {
+    if (ArSession* session = object->GetComponent<ArSession>()) return session;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void SessionObjects::Cloned(SceneObject& clone) {
@@ -30,33 +34,25 @@ void SessionObjects::Cloned(SceneObject& clone) {
   tracked_.push_back(std::move(tracked));
 }
 
-void SessionObjects::FrameEnded(Engine& engine, const ArDevice& ar) {
+void SessionObjects::FrameEnded(Engine& engine) {
   std::erase_if(tracked_, [](const Tracked& t) { return t.object.get() == nullptr; });
   if (tracked_.empty()) return;
-  // Where the session's origin is in the world: the camera's world position against its tracked
-  // one. Read after the frame, so that a shift made in it is already in.
-  if (const Camera* camera = engine.mainCamera()) {
-    rig_ = camera->position() - ar.CameraPose().position;
+  // A clone exists only in the AR scene, whose session is found once per load.
+  if (session_.get() == nullptr) {
+    if (ArSession* session = FindSession(engine)) session_ = *session;
   }
-  for (Tracked& t : tracked_) {
-    SceneObject& object = *t.object.get();
-    if (!t.anchored && object.GetComponent<Anchor>() != nullptr) {
-      t.anchored = true;
-      t.sessionPose = object.transform();
-      t.sessionPose.position -= rig_;
-    }
-    if (!t.anchored) continue;
-    object.transform().position = t.sessionPose.position + rig_;
-    object.transform().rotation = t.sessionPose.rotation;
-  }
+  const ArSession* session = session_.get();
+  rig_ = session ? session->rigOffset() : glm::vec3(0.0f);
 }
 
 void SessionObjects::SetAnchorPose(int id, const Transform& sessionPose) {
   auto found =
       std::find_if(tracked_.begin(), tracked_.end(), [id](const Tracked& t) { return t.id == id; });
-  if (found == tracked_.end() || !found->anchored) return;
-  found->sessionPose.position = sessionPose.position;
-  found->sessionPose.rotation = sessionPose.rotation;
+  if (found == tracked_.end()) return;
+  SceneObject* object = found->object.get();
+  if (!object || object->GetComponent<Anchor>() == nullptr) return;
+  object->transform().position = sessionPose.position + rig_;
+  object->transform().rotation = sessionPose.rotation;
 }
 
 std::vector<SessionObjects::View> SessionObjects::Views() const {
@@ -64,7 +60,7 @@ std::vector<SessionObjects::View> SessionObjects::Views() const {
   for (const Tracked& t : tracked_) {
     const SceneObject* object = t.object.get();
     if (!object || !object->active() || object->destroyRequested()) continue;
-    View view{t.id, t.templateName, object->transform(), t.anchored,
+    View view{t.id, t.templateName, object->transform(), object->GetComponent<Anchor>() != nullptr,
               object->GetComponent<SoundSource>()};
     view.sessionPose.position -= rig_;
     views.push_back(std::move(view));

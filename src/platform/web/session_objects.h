@@ -3,19 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/ar.h"
 #include "platform/scene_object.h"
 #include "platform/transform.h"
 
 namespace sitewalk {
 
-class ArDevice;
 class Engine;
 class SoundSource;
 
-// The clones the page draws, and how they sit in the AR session. The engine's world and the
-// session's space differ by the camera rig: a floating-origin shift moves the camera, and the rig
-// with it. An anchored clone keeps its pose in session space (where it was placed, or where its
-// XR anchor now is), so it moves with the rig and stays put relative to the real world.
+// The clones the page draws, in the AR session's space. The engine's world and the session's
+// space differ by the AR session's camera rig, which a floating-origin shift moves together with
+// every anchored object; the page draws in session space, where an anchored object stays put.
 class SessionObjects {
  public:
   struct View {
@@ -27,10 +26,10 @@ class SessionObjects {
   };
 
   void Cloned(SceneObject& clone);
-  // After each frame: forgets the clones that went, takes the session pose of those that got an
-  // anchor, and puts every anchored clone at its session pose in the engine's world.
-  void FrameEnded(Engine& engine, const ArDevice& ar);
-  // Where the XR anchor of a clone now is, in session space; unknown ids are ignored.
+  // After each frame: forgets the clones that went and reads where the session's origin is.
+  void FrameEnded(Engine& engine);
+  // Where the XR anchor of an anchored clone now is, in session space: the clone goes there.
+  // Unknown ids, and clones without an anchor, are ignored.
   void SetAnchorPose(int id, const Transform& sessionPose);
 
   // The live, active clones in the order they were made.
@@ -41,11 +40,10 @@ class SessionObjects {
     ObjectRef object;
     int id = 0;
     std::string templateName;
-    bool anchored = false;
-    Transform sessionPose;  // meaningful once anchored
   };
 
   std::vector<Tracked> tracked_;
+  Ref<ArSession> session_;
   glm::vec3 rig_{0.0f};
   int nextId_ = 1;
 };

@@ -19,7 +19,7 @@ void WebHost::BeforeFrame(Engine&) {
 }
 
 void WebHost::AfterFrame(Engine& engine) {
-  sessionObjects_.FrameEnded(engine, ar_);
+  sessionObjects_.FrameEnded(engine);
   TakeUiMarks(engine, dialogs_.lastPass(), dialogs_.ScreenWidth(), dialogs_.ScreenHeight(), marks_);
   if (marks_ == shownMarks_) return;
   std::swap(marks_, shownMarks_);
