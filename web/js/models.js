@@ -5,9 +5,10 @@ import * as THREE from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 import { fileExists } from './files.js';
 
+// Keyed by template: the name of the site whose object it stands for.
 export const kPlaceholders = {
-  TestGameObject1: { shape: 'box', colour: 0xe53935 },
-  TestGameObject2: { shape: 'sphere', colour: 0x1e88e5 },
+  testgo1: { shape: 'box', colour: 0xe53935 },
+  testgo2: { shape: 'sphere', colour: 0x1e88e5 },
   AlberoMuscoloso: { shape: 'cone', colour: 0x2e7d32 },
   Arciere: { shape: 'cylinder', colour: 0xfb8c00 },
   Chimera: { shape: 'dodecahedron', colour: 0x8e24aa },

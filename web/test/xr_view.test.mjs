@@ -46,7 +46,20 @@ async function walkTo(visit, position, line) {
   return visit.page.screenshot();
 }
 
-test('a tap starts the session; at a zone the object is placed and drawn, and leaving the zone removes it', async () => {
+// A walk through three zones, each at its site's coordinates: the object placed there (in
+// front of the camera, at the site's distance and altitude), then the one before destroyed. The
+// three are drawn at their own size; sites that enlarge their object many times over would put
+// the camera inside it.
+const kWalk = [
+  { site: 'Chimera2', at: kChimera2,
+    placed: kPlaced },
+  { site: 'Chimera3', at: { latitude: 44.496117, longitude: 11.277906, accuracy: 5 },
+    placed: 'ARobjPlacement: Obj Chimera3 placed at (0.0, -0.5, 8.0) with anchor Chimera3 (clone) <anchor>' },
+  { site: 'Chimera', at: { latitude: 44.504227, longitude: 11.29067, accuracy: 5 },
+    placed: 'ARobjPlacement: Obj Chimera placed at (0.0, -0.5, 8.0) with anchor Chimera (clone) <anchor>' },
+];
+
+test('a tap starts the session; a walk of three zones places, draws and removes each object', async () => {
   const visit = await startOutside();
   const [request] = await visit.requests();
   assert.deepEqual(request, {
@@ -62,13 +75,23 @@ test('a tap starts the session; at a zone the object is placed and drawn, and le
   assert.equal(await visit.page.locator('[data-object="Reset button"]').isVisible(), true);
   const empty = await visit.page.screenshot();
 
-  const drawn = await walkTo(visit, kChimera2, kPlaced);
-  const shown = await screenChange(visit.context, empty, drawn);
-  assert.ok(shown.middlePixels > 500, `object in the middle of the view: ${JSON.stringify(shown)}`);
-  assert.ok(hueDistance(shown.hue, hueOf(kPlaceholders.Chimera2.colour)) < 25,
-            `the placeholder's colour: ${JSON.stringify(shown)}`);
+  let before = null;
+  for (const { site, at, placed } of kWalk) {
+    visit.forgetLines();
+    const drawn = await walkTo(visit, at, placed);
+    const lines = visit.lines().filter((line) => line.startsWith('ARobjPlacement: '));
+    const expected = [placed, ...(before ? [`ARobjPlacement: obj ${before} (clone) destroyed`] : [])];
+    assert.deepEqual(lines.filter((line) => !line.startsWith('ARobjPlacement: Audio')
+                                            && !line.startsWith('ARobjPlacement: Floating')),
+                     expected);
+    const shown = await screenChange(visit.context, empty, drawn);
+    assert.ok(shown.middlePixels > 500, `${site} in the middle of the view: ${JSON.stringify(shown)}`);
+    assert.ok(hueDistance(shown.hue, hueOf(kPlaceholders[site].colour)) < 25,
+              `${site}'s placeholder colour: ${JSON.stringify(shown)}`);
+    before = site;
+  }
 
-  const gone = await walkTo(visit, kNoZone, kDestroyed);
+  const gone = await walkTo(visit, kNoZone, `ARobjPlacement: obj ${before} (clone) destroyed`);
   assert.equal((await screenChange(visit.context, empty, gone)).changed, 0);
   assert.deepEqual(pageProblems(visit), []);
   await visit.close();
