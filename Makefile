@@ -12,7 +12,7 @@ WEB_CMAKE_FLAGS ?=
 
 DEPS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libglm-dev \
         libfmt-dev libcli11-dev libtinyxml2-dev libgeographiclib-dev libsqlite3-dev libs2-dev \
-        nlohmann-json3-dev libgps-dev gpsd
+        nlohmann-json3-dev libgps-dev gpsd libexpat1-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 FUZZ_SECONDS ?= 30

@@ -79,6 +79,13 @@ void BM_AmIinCellId(benchmark::State& state) {
       state, [&geofence](double lat, double lon) { return geofence.AmIinCellId(lat, lon, 17); });
 }
 
+// The token alone through the reference library: leaf cell, parent, token.
+void BM_ReferenceCellToken(benchmark::State& state) {
+  RunOverPositions(state, [](double lat, double lon) {
+    return S2CellId(S2LatLng::FromDegrees(lat, lon)).parent(17).ToToken();
+  });
+}
+
 // What the same answer costs through the reference library: leaf cell, parent, token, and a scan
 // of the zone tokens.
 void BM_ReferencePipeline(benchmark::State& state) {
@@ -94,6 +101,7 @@ void BM_ReferencePipeline(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CellIdFromCoord);
+BENCHMARK(BM_ReferenceCellToken);
 BENCHMARK(BM_AmIinCellId);
 BENCHMARK(BM_ReferencePipeline);
 

@@ -2,7 +2,8 @@
 // (0..30, as the command line allows); the rest is either standard input of "lat lon [level]"
 // lines or, split at its first newline, the two coordinates typed as arguments. Every line that
 // holds a word must give exactly one answer, a token on the output or a complaint on the error
-// stream, and the status must say whether there was any complaint.
+// stream, and the status must say whether there was any complaint; warnings of positions beyond
+// +-90 / +-180 come beside their token.
 #include <sys/types.h>
 
 #include <algorithm>
@@ -64,6 +65,30 @@ long long LinesWithWords(std::string_view text) {
   return lines;
 }
 
+// Whether a line of the error stream is a warning: "sitewalk cell: [stdin:N: ]warning: ...". Only
+// the start is looked at, as quoted input later in a complaint may read like anything.
+bool IsWarning(std::string_view line) {
+  constexpr std::string_view kPrefix = "sitewalk cell: ";
+  constexpr std::string_view kWarning = "warning: ";
+  if (line.substr(0, kPrefix.size()) != kPrefix) return false;
+  line.remove_prefix(kPrefix.size());
+  if (line.substr(0, 6) == "stdin:") {
+    std::size_t at = 6;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+    if (line.substr(at, 2) != ": ") return false;
+    line.remove_prefix(at + 2);
+  }
+  return line.substr(0, kWarning.size()) == kWarning;
+}
+
+// The lines of the error stream that are complaints, not warnings.
+long long Complaints(std::string_view text) {
+  long long complaints = 0;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) complaints += IsWarning(line) ? 0 : 1;
+  return complaints;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,17 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status = sitewalk::RunCellCommand(latitude, longitude, level, in, out.get(), err.get());
   const std::string_view answers = out.Close();
   const std::string_view complaints = err.Close();
-  Require(status == (complaints.empty() ? 0 : 2), "the status hides a complaint, or invents one");
+  const long long complaintLines = Complaints(complaints);
+  Require(status == (complaintLines == 0 ? 0 : 2), "the status hides a complaint, or invents one");
   Require(answers.empty() || answers.back() == '\n', "an answer without its newline");
   Require(complaints.empty() || complaints.back() == '\n', "a complaint without its newline");
   if (arguments) {
     Require(std::count(answers.begin(), answers.end(), '\n') == (status == 0 ? 1 : 0),
             "typed coordinates give one token or none");
   } else {
-    Require(std::count(answers.begin(), answers.end(), '\n') +
-                    std::count(complaints.begin(), complaints.end(), '\n') ==
-                LinesWithWords(text),
-            "a line without exactly one answer");
+    Require(
+        std::count(answers.begin(), answers.end(), '\n') + complaintLines == LinesWithWords(text),
+        "a line without exactly one answer");
   }
   return 0;
 }

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "cli/exit_status.h"
+#include "cli/terminal_text.h"
 #include "cli/visit.h"
 #include "cli/visit_outputs.h"
 #include "platform/engine.h"
@@ -26,7 +28,6 @@
 namespace sitewalk {
 namespace {
 
-constexpr int kUsageError = 2;
 // Options of `run` that only shape the simulated location service or a replay: its progress bar,
 // and the default press script, which stands in for the visitor who types here.
 constexpr std::string_view kReplayOnlyOptions[] = {
@@ -36,11 +37,9 @@ constexpr std::string_view kReplayOnlyOptions[] = {
 // The end of a live run without --until: a hundred years, so in effect when it is stopped.
 constexpr double kForeverSeconds = 100 * 365.25 * 24 * 3600;
 constexpr int kInputPollMilliseconds = 100;
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "sitewalk: %s\n", message.c_str());
-  return kUsageError;
-}
+// The longest typed line kept, far beyond any button name; the rest of a longer one is dropped as
+// it arrives, so that nothing typed or piped in can fill the memory.
+constexpr size_t kTypedLineBytes = 256;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -97,6 +96,12 @@ class StopSignals {
   struct sigaction previousTerminate_ {};
 };
 
+// A line typed: trimmed of blanks, and cut after kTypedLineBytes.
+struct TypedLine {
+  std::string text;
+  bool cut = false;
+};
+
 // The lines typed on an input, read on a thread of their own and handed to the frame loop. A
 // line is trimmed of blanks; empty lines are dropped. The end of the input ends the reading only.
 class TypedLines {
@@ -110,9 +115,9 @@ class TypedLines {
   TypedLines& operator=(const TypedLines&) = delete;
 
   // The lines typed since the last call, in order.
-  std::vector<std::string> Take() {
+  std::vector<TypedLine> Take() {
     std::lock_guard lock(mutex_);
-    std::vector<std::string> taken;
+    std::vector<TypedLine> taken;
     taken.swap(lines_);
     return taken;
   }
@@ -122,7 +127,7 @@ class TypedLines {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    std::string pending;
+    TypedLine pending;
     char buffer[4096];
     while (!stopping_) {
       // Polled with a timeout, so that the thread sees the end of the run while nobody types.
@@ -133,28 +138,38 @@ class TypedLines {
       ssize_t got = read(fd_, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
-      pending.append(buffer, static_cast<size_t>(got));
-      for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-        Add(pending.substr(0, end));
-        pending.erase(0, end + 1);
+      std::string_view read(buffer, static_cast<size_t>(got));
+      for (size_t end; (end = read.find('\n')) != std::string_view::npos;) {
+        Append(pending, read.substr(0, end));
+        Add(std::move(pending));
+        pending = {};
+        read.remove_prefix(end + 1);
       }
+      Append(pending, read);
     }
-    Add(pending);
+    Add(std::move(pending));
   }
 
-  void Add(const std::string& line) {
+  static void Append(TypedLine& line, std::string_view text) {
+    size_t room = kTypedLineBytes - line.text.size();
+    if (text.size() > room) line.cut = true;
+    line.text.append(text.substr(0, room));
+  }
+
+  void Add(TypedLine line) {
     constexpr std::string_view kBlanks = " \t\r";
-    size_t first = line.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return;
-    size_t last = line.find_last_not_of(kBlanks);
+    size_t first = line.text.find_first_not_of(kBlanks);
+    if (first == std::string::npos && !line.cut) return;
+    size_t last = line.text.find_last_not_of(kBlanks);
+    line.text = first == std::string::npos ? "" : line.text.substr(first, last - first + 1);
     std::lock_guard lock(mutex_);
-    lines_.push_back(line.substr(first, last - first + 1));
+    lines_.push_back(std::move(line));
   }
 
   int fd_;
   std::atomic<bool> stopping_ = false;
   std::mutex mutex_;
-  std::vector<std::string> lines_;
+  std::vector<TypedLine> lines_;
   std::thread reader_;
 };
 
@@ -196,6 +211,8 @@ int RunLiveCommand(const LiveArguments& arguments) {
   if (!options.until) options.until = kForeverSeconds;
   if (!options.settingsDirectory) options.settingsDirectory = DefaultSettingsDirectory();
   options.progress = false;
+  Status outputs = CheckVisitOutputs(options, {});
+  if (!outputs) return Fail(outputs.error());
 
   // Someone is watching the log as it happens, through a pipe perhaps.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -211,11 +228,13 @@ int RunLiveCommand(const LiveArguments& arguments) {
   hooks.beforeFrame = [&](Engine& engine, SimDevice& device) {
     pacer.WaitForFrame(engine.frameCount());
     RecordFix(location.LastFix(), engine.time(), walked);
-    for (const std::string& name : typed.Take()) {
-      if (const PressTarget* target = FindPressTarget(name)) {
+    for (const TypedLine& line : typed.Take()) {
+      const PressTarget* target = line.cut ? nullptr : FindPressTarget(line.text);
+      if (target) {
         device.PressNow(*target);
       } else {
-        Note("typed \"" + name + "\" is not a button; one of " + PressNames());
+        std::string shown = QuotedForTerminal(line.cut ? line.text + "..." : line.text);
+        Note("typed " + shown + " is not a button; one of " + PressNames());
       }
     }
   };
@@ -234,8 +253,7 @@ int RunLiveCommand(const LiveArguments& arguments) {
     track.points.push_back(point);
   }
   walked.fixes = walked.truePath;
-  Status written = WriteVisitOutputs(track, walked, options, *summary);
-  return written ? 0 : Fail(written.error());
+  return FinishVisit(track, walked, options, *summary);
 }
 
 }  // namespace sitewalk

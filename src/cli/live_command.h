@@ -25,8 +25,9 @@ CLI::App* AddLiveCommand(CLI::App& app, LiveArguments& arguments);
 // quits, or until SIGINT or SIGTERM, each of which ends it cleanly after the current frame (a
 // second one ends the process at once). A button name typed on standard input, one per line,
 // presses that button at the start of the next frame. The system log goes to standard output, a
-// line at a time; notes and the summary to standard error. Returns the exit status: 0, or 2 for
-// bad options with one line on standard error.
+// line at a time; notes and the summary to standard error. Outputs are checked before it starts.
+// Returns the exit status as FinishVisit does, or kUsageError for bad options or outputs, with one
+// line on standard error.
 int RunLiveCommand(const LiveArguments& arguments);
 
 }  // namespace sitewalk

@@ -1,14 +1,19 @@
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "cli/cell_command.h"
+#include "cli/exit_status.h"
 #include "cli/live_command.h"
 #include "cli/numbers.h"
+#include "cli/output_files.h"
 #include "cli/report_input.h"
+#include "cli/terminal_text.h"
 #include "cli/visit.h"
 #include "cli/visit_command.h"
 #include "cli/visit_outputs.h"
@@ -21,27 +26,24 @@
 namespace sitewalk {
 namespace {
 
-constexpr int kUsageError = 2;
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "sitewalk: %s\n", message.c_str());
-  return kUsageError;
-}
-
-// Runs a visit and writes its summary; the exit status.
-int Visit(const Track& track, const VisitArguments& arguments,
-          std::optional<std::string> defaultSettings) {
+// Runs a visit along `track`, read from `inputs` (none for a built-in route), and writes its
+// summary; the exit status. The track's points go once the walk is made from them: the visit
+// needs only the walk, and a days-long track would otherwise be held twice.
+int Visit(Track track, const VisitArguments& arguments, std::optional<std::string> defaultSettings,
+          std::vector<NamedFile> inputs) {
   Result<VisitOptions> resolved = ResolveVisitArguments(arguments);
   if (!resolved) return Fail(resolved.error());
   VisitOptions options = std::move(resolved).value();
-  for (const std::string& warning : track.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!options.settingsDirectory) options.settingsDirectory = std::move(defaultSettings);
+  Status outputs = CheckVisitOutputs(options, std::move(inputs));
+  if (!outputs) return Fail(outputs.error());
+  for (const std::string& warning : track.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
 
   Walk walk = WalkFromTrack(track, options.gpsNoiseMeters, options.seed);
+  std::deque<TrackPoint>().swap(track.points);
   Result<VisitSummary> summary = RunVisit(walk, options, stdout, stderr);
   if (!summary) return Fail(summary.error());
-  Status written = WriteVisitOutputs(track, walk, options, *summary);
-  return written ? 0 : Fail(written.error());
+  return FinishVisit(track, walk, options, *summary);
 }
 
 int Main(int argc, char** argv) {
@@ -50,6 +52,10 @@ int Main(int argc, char** argv) {
       "Runs a visit frame by frame (replayed, or live from gpsd) and writes the phone's system "
       "log to standard output."};
   app.set_version_flag("--version", std::string("sitewalk ") + SITEWALK_VERSION);
+  app.footer(fmt::format(
+      "Exit status: 0 on success; {} for bad usage, unreadable input or an output file that "
+      "cannot be written; {} when a visit ran but the settings store could not be written.",
+      kUsageError, kSettingsNotWritten));
   app.require_subcommand(1);
 
   VisitArguments tourArguments;
@@ -112,10 +118,11 @@ int Main(int argc, char** argv) {
 
   if (tour->parsed()) {
     std::string_view gpx = BuiltinRoute(route);
-    if (gpx.empty()) return Fail("--route: \"" + route + "\" is not one of park|town");
+    if (gpx.empty())
+      return Fail("--route: " + QuotedForTerminal(route) + " is not one of park|town");
     Result<Track> track = ParseTrack(gpx, route + ".gpx");
     if (!track) return Fail(track.error());
-    return Visit(*track, tourArguments, std::nullopt);
+    return Visit(std::move(track).value(), tourArguments, std::nullopt, {});
   }
   if (run->parsed()) {
     Result<double> gap = ParseDecimal(maxGap, "--max-gap");
@@ -124,7 +131,8 @@ int Main(int argc, char** argv) {
     if (!track) return Fail(track.error());
     Track walk = std::move(track).value();
     ShortenTimeGaps(walk, *gap);
-    return Visit(walk, runArguments, DefaultSettingsDirectory());
+    return Visit(std::move(walk), runArguments, DefaultSettingsDirectory(),
+                 {{"input track", trackFile}});
   }
   if (cell->parsed()) {
     Result<long long> cellLevel = ParseInteger(level, "--level", 0, 30);

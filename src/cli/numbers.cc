@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/terminal_text.h"
+
 namespace sitewalk {
 namespace {
 
@@ -31,24 +33,19 @@ bool IsPlainDecimal(std::string_view text) {
   return i == text.size();
 }
 
-std::string Quoted(std::string_view text) {
-  constexpr size_t kShown = 40;
-  std::string shown(text.substr(0, kShown));
-  if (text.size() > kShown) shown += "...";
-  return "\"" + shown + "\"";
-}
-
 }  // namespace
 
 Result<double> ParseDecimal(std::string_view text, std::string_view what) {
   std::string copy(text);
   if (!IsPlainDecimal(copy)) {
-    return Result<double>::Error(std::string(what) + " " + Quoted(text) + " is not a number");
+    return Result<double>::Error(std::string(what) + " " + QuotedForTerminal(text) +
+                                 " is not a number");
   }
   errno = 0;
   double value = std::strtod(copy.c_str(), nullptr);
   if (errno == ERANGE && std::isinf(value)) {
-    return Result<double>::Error(std::string(what) + " " + Quoted(text) + " is out of range");
+    return Result<double>::Error(std::string(what) + " " + QuotedForTerminal(text) +
+                                 " is out of range");
   }
   return value;
 }
@@ -60,7 +57,8 @@ Result<float> ParseDecimalFloat(std::string_view text, std::string_view what) {
   errno = 0;
   float value = std::strtof(copy.c_str(), nullptr);
   if (std::isinf(value)) {
-    return Result<float>::Error(std::string(what) + " " + Quoted(text) + " is out of range");
+    return Result<float>::Error(std::string(what) + " " + QuotedForTerminal(text) +
+                                " is out of range");
   }
   return value;
 }
@@ -73,14 +71,15 @@ Result<long long> ParseInteger(std::string_view text, std::string_view what, lon
   for (size_t i = start; i < copy.size(); ++i)
     digitsOnly = digitsOnly && copy[i] >= '0' && copy[i] <= '9';
   if (!digitsOnly) {
-    return Result<long long>::Error(std::string(what) + " " + Quoted(text) +
+    return Result<long long>::Error(std::string(what) + " " + QuotedForTerminal(text) +
                                     " is not a whole number");
   }
   errno = 0;
   long long value = std::strtoll(copy.c_str(), nullptr, 10);
   if (errno == ERANGE || value < min || value > max) {
-    return Result<long long>::Error(std::string(what) + " " + Quoted(text) + " is not in " +
-                                    std::to_string(min) + ".." + std::to_string(max));
+    return Result<long long>::Error(std::string(what) + " " + QuotedForTerminal(text) +
+                                    " is not in " + std::to_string(min) + ".." +
+                                    std::to_string(max));
   }
   return value;
 }
@@ -88,7 +87,7 @@ Result<long long> ParseInteger(std::string_view text, std::string_view what, lon
 Result<ScreenSize> ParseScreenSize(std::string_view text) {
   size_t x = text.find('x');
   if (x == std::string_view::npos) {
-    return Result<ScreenSize>::Error("screen size " + Quoted(text) +
+    return Result<ScreenSize>::Error("screen size " + QuotedForTerminal(text) +
                                      " is not WIDTHxHEIGHT (for example 1080x2340)");
   }
   Result<long long> width = ParseInteger(text.substr(0, x), "screen width", 1, 100000);

@@ -10,9 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "cli/terminal_text.h"
+#include "cli/watched_settings.h"
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
 #include "platform/engine.h"
+#include "platform/location.h"
 #include "platform/sim/settings_location.h"
 #include "platform/sim/sim_device.h"
 #include "platform/sim/sqlite_settings_store.h"
@@ -84,7 +87,11 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
     throwAway.emplace(std::move(made).value());
     settingsDirectory = throwAway->Path();
   }
-  SqliteSettingsStore settings(settingsDirectory);
+  SqliteSettingsStore store(settingsDirectory);
+  WatchedSettings settings(store, [notes](const std::string& failure) {
+    std::fprintf(notes, "sitewalk: the settings store could not be written: %s\n",
+                 ForTerminal(failure).c_str());
+  });
 
   SimDevice device(Walker(walk.truePath), Walker(walk.fixes), settings, options.device,
                    hooks.location);
@@ -101,7 +108,14 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
   PlacementController controller = options.app.controller;
   VisitRecorder recorder([controller] { return ControllerZone(controller); });
   device.onClone = [&recorder](SceneObject& clone) { recorder.Cloned(clone); };
-  device.onFrameEnd = [&recorder, &device](Engine& e) {
+  device.onFrameEnd = [&recorder, &device, &hooks](Engine& e) {
+    if (hooks.location) {
+      // The visitor is known only by what the live service reports.
+      const LocationFix fix = hooks.location->LastFix();
+      const GeoPoint at{fix.latitude, fix.longitude};
+      recorder.FrameEnded(e, at, at);
+      return;
+    }
     const WalkPoint* fix = device.fixes().LastPointAt(e.time());
     recorder.FrameEnded(e, device.truePath().PositionAt(e.time()),
                         fix ? GeoPoint{fix->latitude, fix->longitude} : GeoPoint{});
@@ -135,6 +149,7 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   summary.quit = engine.quitRequested();
   summary.logLines = sink.linesWritten();
+  summary.settingsWriteFailure = settings.writeFailure();
   std::fflush(log);
   return summary;
 }

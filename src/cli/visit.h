@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct VisitSummary {
   double wallSeconds = 0;
   bool quit = false;  // the app asked to quit before the end of the run
   long long logLines = 0;
+  // Why the first write to the settings store failed, when one did.
+  std::optional<std::string> settingsWriteFailure;
 };
 
 // What a host other than the fully simulated phone changes in a visit.
@@ -37,7 +40,9 @@ struct VisitHooks {
 };
 
 // Runs the app on a simulated phone carried along `walk`, writing its system log to `log` and
-// notes about the run (presses that found no button, the settings store) to `notes`. The error is
+// notes about the run (presses that found no button, the settings store) to `notes`: the first
+// write to the settings store that fails as "sitewalk: the settings store could not be written:
+// WHY", once. Placements are recorded at the fix of the location service in use. The error is
 // one line: a settings directory that cannot be made, say.
 Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std::FILE* log,
                               std::FILE* notes, const VisitHooks& hooks = {});

@@ -2,12 +2,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
 #include <array>
+#include <limits>
 
 #include "cli/numbers.h"
+#include "cli/terminal_text.h"
 
 namespace sitewalk {
 namespace {
+
+// Noise beyond this is no longer a receiver's error but a jump across a region: 10 km.
+constexpr double kMaxGpsNoiseMeters = 10000;
 
 template <typename T>
 struct Choice {
@@ -64,15 +71,21 @@ Result<T> Choose(const std::array<Choice<T>, N>& choices, const std::string& tex
     if (choices[i].name == text) return choices[i].value;
     names += (i ? "|" : "") + std::string(choices[i].name);
   }
-  return Result<T>::Error(std::string(option) + ": \"" + text + "\" is not one of " + names);
+  return Result<T>::Error(std::string(option) + ": " + QuotedForTerminal(text) + " is not one of " +
+                          names);
 }
 
-// Reads a number of seconds (or metres) >= 0 into `out`; returns the error, if any.
+// Reads a number of seconds (or metres) in [0, max] into `out`; returns the error, if any.
 std::optional<std::string> NonNegative(const std::string& text, std::string_view option,
-                                       double& out) {
+                                       double& out,
+                                       double max = std::numeric_limits<double>::infinity()) {
   Result<double> value = ParseDecimal(text, option);
   if (!value) return value.error();
-  if (*value < 0) return std::string(option) + " \"" + text + "\" must not be negative";
+  if (*value < 0)
+    return std::string(option) + " " + QuotedForTerminal(text) + " must not be negative";
+  if (*value > max) {
+    return fmt::format("{} {} must be at most {:g}", option, QuotedForTerminal(text), max);
+  }
   out = *value;
   return std::nullopt;
 }
@@ -110,7 +123,9 @@ void AddVisitArguments(CLI::App& command, VisitArguments& a) {
   command.add_flag("--gps-fail", a.gpsFail, "The location service fails to start");
   command
       .add_option("--gps-noise", a.gpsNoise,
-                  "Horizontal Gaussian noise of the fixes, metres (standard deviation)")
+                  fmt::format("Horizontal Gaussian noise of the fixes, metres (standard "
+                              "deviation), 0 to {:g}",
+                              kMaxGpsNoiseMeters))
       ->default_str("0");
   command.add_option("--seed", a.seed, "Seed of the GPS noise, for a reproducible run")
       ->default_str("1");
@@ -179,7 +194,8 @@ Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
   if (auto error = NonNegative(a.gpsWarmup, "--gps-warmup", location.warmupSeconds)) {
     return R::Error(*error);
   }
-  if (auto error = NonNegative(a.gpsNoise, "--gps-noise", options.gpsNoiseMeters)) {
+  if (auto error =
+          NonNegative(a.gpsNoise, "--gps-noise", options.gpsNoiseMeters, kMaxGpsNoiseMeters)) {
     return R::Error(*error);
   }
   Result<long long> seed = ParseInteger(a.seed, "--seed", 0, (1LL << 62));

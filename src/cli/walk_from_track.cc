@@ -21,6 +21,8 @@ Walk WalkFromTrack(const Track& track, double noiseMeters, uint64_t seed) {
   bool timed = !track.points.empty() && track.points.front().time.has_value();
   double firstTime = timed ? *track.points.front().time : 0;
   double distance = 0;
+  std::vector<WalkPoint>& path = walk.truePath.Own();
+  path.reserve(track.points.size());
   for (size_t i = 0; i < track.points.size(); ++i) {
     const TrackPoint& point = track.points[i];
     if (i > 0 && !timed) {
@@ -40,13 +42,13 @@ Walk WalkFromTrack(const Track& track, double noiseMeters, uint64_t seed) {
     walkPoint.verticalAccuracy = point.verticalAccuracy
                                      ? static_cast<float>(*point.verticalAccuracy)
                                      : kDefaultVerticalAccuracy;
-    walk.truePath.push_back(walkPoint);
+    path.push_back(walkPoint);
   }
   walk.fixes = walk.truePath;
   if (noiseMeters > 0) {
     std::mt19937_64 random(seed);
     std::normal_distribution<double> noise(0.0, noiseMeters);
-    for (WalkPoint& fix : walk.fixes) {
+    for (WalkPoint& fix : walk.fixes.Own()) {
       double east = noise(random), north = noise(random);
       double azimuth = std::atan2(east, north) * 180.0 / M_PI;
       earth.Direct(fix.latitude, fix.longitude, azimuth, std::hypot(east, north), fix.latitude,

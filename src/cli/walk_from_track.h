@@ -11,9 +11,10 @@ namespace sitewalk {
 // The walking speed assumed for a track without times, metres per second.
 inline constexpr double kWalkingSpeed = 1.4;
 
+// Without noise the fixes are the true path itself, held once.
 struct Walk {
-  std::vector<WalkPoint> truePath;  // where the visitor is
-  std::vector<WalkPoint> fixes;     // what the location service reports
+  WalkPath truePath;  // where the visitor is
+  WalkPath fixes;     // what the location service reports
 };
 
 // Times relative to the first fix (or at kWalkingSpeed when the track has none); accuracies from

@@ -62,18 +62,35 @@ constexpr HilbertTables MakeHilbertTables() {
 
 constexpr HilbertTables kHilbert = MakeHilbertTables();
 
-// i and j have 30 bits; both loops also walk two leading levels of zeros, which add nothing to
-// the position and hand the starting orientation (0 or 1) back unchanged.
-uint64_t FromFaceIJ(int face, uint32_t i, uint32_t j) {
+// The Hilbert position of the first kSteps * 4 levels of i and j (30 bits each), from the face's
+// starting orientation. The walk also covers two leading levels of zeros, which add nothing to the
+// position and hand the starting orientation (0 or 1) back unchanged. A constant number of steps
+// lets the compiler unroll the lookups.
+template <int kSteps>
+uint64_t HilbertPos(uint32_t orientation, uint32_t i, uint32_t j) {
   uint64_t pos = 0;
-  uint32_t orientation = static_cast<uint32_t>(face) & kSwapMask;
-  for (int shift = 28; shift >= 0; shift -= 4) {
+  for (int step = 0; step < kSteps; ++step) {
+    const int shift = 28 - 4 * step;
     const uint32_t entry =
         kHilbert.ijToPos[(orientation << 8) | (((i >> shift) & 15) << 4) | ((j >> shift) & 15)];
     pos = (pos << 8) | (entry >> 2);
     orientation = entry & 3;
   }
-  return (static_cast<uint64_t>(face) << 61) | (pos << 1) | 1;
+  return pos << (8 * (8 - kSteps));
+}
+
+constexpr std::array<uint64_t (*)(uint32_t, uint32_t, uint32_t), 8> kHilbertPosOfSteps = {
+    HilbertPos<1>, HilbertPos<2>, HilbertPos<3>, HilbertPos<4>,
+    HilbertPos<5>, HilbertPos<6>, HilbertPos<7>, HilbertPos<8>};
+
+// One lookup step covers four levels, so a cell of `level` needs only the first (level + 5) / 4
+// steps; the levels below it are left 0 and the cell's level bit is set.
+uint64_t FromFaceIJ(int face, uint32_t i, uint32_t j, int level = S2CellId::kMaxLevel) {
+  const uint32_t start = static_cast<uint32_t>(face) & kSwapMask;
+  const uint64_t pos = kHilbertPosOfSteps[static_cast<size_t>((level + 5) / 4 - 1)](start, i, j);
+  const uint64_t lsb = uint64_t{1} << (2 * (S2CellId::kMaxLevel - level));
+  const uint64_t id = (static_cast<uint64_t>(face) << 61) | (pos << 1);
+  return (id & ~(lsb - 1)) | lsb;
 }
 
 // The leaf coordinates that the id's position bits spell; for a cell above level 30 they fall
@@ -155,7 +172,13 @@ constexpr S2CellId::LatLon kNoLatLon = {std::numeric_limits<double>::quiet_NaN()
 }  // namespace
 
 S2CellId S2CellId::FromLatLngDegrees(double lat, double lon) {
-  if (!std::isfinite(lat) || !std::isfinite(lon)) return S2CellId();
+  return FromLatLngDegrees(lat, lon, kMaxLevel);
+}
+
+S2CellId S2CellId::FromLatLngDegrees(double lat, double lon, int level) {
+  if (!std::isfinite(lat) || !std::isfinite(lon) || level < 0 || level > kMaxLevel) {
+    return S2CellId();
+  }
   const double phi = kDegreesToRadians * lat;
   const double theta = kDegreesToRadians * lon;
   const double cosPhi = std::cos(phi);
@@ -200,7 +223,7 @@ S2CellId S2CellId::FromLatLngDegrees(double lat, double lon) {
   }
   const auto i = static_cast<uint32_t>(STtoIJ(UVtoST(u)));
   const auto j = static_cast<uint32_t>(STtoIJ(UVtoST(v)));
-  return S2CellId(FromFaceIJ(face, i, j));
+  return S2CellId(FromFaceIJ(face, i, j, level));
 }
 
 S2CellId S2CellId::FromToken(std::string_view token) {
@@ -230,17 +253,20 @@ S2CellId S2CellId::parent(int level) const {
   return S2CellId((id_ & ~(lsb - 1)) | lsb);
 }
 
-std::string S2CellId::ToToken() const {
-  if (id_ == 0) return "X";
-  static constexpr char kHexDigits[] = "0123456789abcdef";
-  const int digits = 16 - std::countr_zero(id_) / 4;
-  std::string token(static_cast<size_t>(digits), '0');
-  uint64_t rest = id_ >> (4 * (16 - digits));
-  for (int k = digits - 1; k >= 0; --k) {
-    token[static_cast<size_t>(k)] = kHexDigits[rest & 15];
-    rest >>= 4;
+int S2CellId::WriteToken(char (&out)[16]) const {
+  if (id_ == 0) {
+    out[0] = 'X';
+    return 1;
   }
-  return token;
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  // All 16 digits, each independent of the others, of which the token keeps the leading ones.
+  for (int k = 0; k < 16; ++k) out[k] = kHexDigits[(id_ >> (60 - 4 * k)) & 15];
+  return 16 - std::countr_zero(id_) / 4;
+}
+
+std::string S2CellId::ToToken() const {
+  char token[16];
+  return std::string(token, static_cast<size_t>(WriteToken(token)));
 }
 
 S2CellId::LatLon S2CellId::CenterLatLon() const {

@@ -31,6 +31,10 @@ class S2CellId {
   // those angles. NaN or an infinity in either gives the invalid id.
   static S2CellId FromLatLngDegrees(double lat, double lon);
 
+  // FromLatLngDegrees(lat, lon).parent(level), bit for bit, walking the Hilbert curve only down
+  // to `level`. The invalid id also for a level outside 0..30.
+  static S2CellId FromLatLngDegrees(double lat, double lon, int level);
+
   // The id spelled by `token`: 1 to 16 hexadecimal digits (either case), missing trailing digits
   // taken as 0. Anything else ("", "X", other characters, more digits) gives the invalid id. The
   // result need not be a valid cell (check is_valid()); FromToken(id.ToToken()) == id for every id.
@@ -53,6 +57,8 @@ class S2CellId {
 
   // 16 lowercase hexadecimal digits with every trailing "0" removed; "X" for the id 0.
   std::string ToToken() const;
+  // The same token written to `out`, without a heap; returns its length (1 to 16).
+  int WriteToken(char (&out)[16]) const;
 
   // The cell's centre, and its vertex `k` (0..3, counter-clockwise, taken modulo 4), as computed
   // from the cell's unnormalised corner and centre points. NaN for an invalid id.

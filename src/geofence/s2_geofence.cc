@@ -92,13 +92,13 @@ S2Geofence::S2Geofence() {
 }
 
 std::string S2Geofence::CellIdFromCoord(double lat, double lon, int level) {
-  return S2CellId::FromLatLngDegrees(lat, lon).parent(level).ToToken();
+  return S2CellId::FromLatLngDegrees(lat, lon, level).ToToken();
 }
 
 std::string S2Geofence::AmIinCellId(double lat, double lon, int level) const {
   const ZoneIndex& index = Zones();
   if (MayBeInZone(index, lat, lon, level)) {
-    const S2CellId cell = S2CellId::FromLatLngDegrees(lat, lon).parent(level);
+    const S2CellId cell = S2CellId::FromLatLngDegrees(lat, lon, level);
     for (size_t k = 0; k < index.count; ++k) {
       if (index.zones[k].cell == cell) return std::string(index.zones[k].token);
     }

@@ -20,7 +20,31 @@ struct Item {
   double longitude;
 };
 
-std::vector<Item> Items(const Report& report) {
+// The longitude, by whole turns, within half a turn of `reference`: things either side of the
+// antimeridian lie side by side.
+double Unwrapped(double longitude, double reference) {
+  return reference + std::remainder(longitude - reference, 360.0);
+}
+
+bool OnEarth(double latitude, double longitude) {
+  return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
+}
+
+// Where longitudes are unwrapped around: the walk's start, else the first thing to draw.
+double ReferenceLongitude(const Report& report, const std::vector<Item>& items) {
+  for (const ReportPoint& point : report.path) {
+    if (OnEarth(point.latitude, point.longitude)) return point.longitude;
+  }
+  return items.front().longitude;
+}
+
+struct Drawable {
+  std::vector<Item> items;
+  double referenceLongitude = 0;
+};
+
+// What the report holds to draw, each at a position on Earth; the rest cannot be drawn.
+Drawable Items(const Report& report) {
   std::vector<Item> items;
   for (size_t i = 0; i < report.sites.size(); ++i) {
     const ReportSite& site = report.sites[i];
@@ -42,7 +66,11 @@ std::vector<Item> Items(const Report& report) {
   for (size_t i = 0; i < report.fixes.size(); ++i) {
     items.push_back({Item::kFix, i, report.fixes[i].latitude, report.fixes[i].longitude});
   }
-  return items;
+  std::erase_if(items, [](const Item& item) { return !OnEarth(item.latitude, item.longitude); });
+  if (items.empty()) return {};
+  const double reference = ReferenceLongitude(report, items);
+  for (Item& item : items) item.longitude = Unwrapped(item.longitude, reference);
+  return {std::move(items), reference};
 }
 
 class Groups {
@@ -94,7 +122,8 @@ void Add(MapArea& area, const Item& item) {
   lists[item.kind]->push_back(item.index);
 }
 
-void Measure(const Report& report, MapArea& area) {
+// `reference` as for Items().
+void Measure(const Report& report, double reference, MapArea& area) {
   std::vector<std::pair<double, double>> points;
   for (size_t i : area.sites)
     points.emplace_back(report.sites[i].latitude, report.sites[i].longitude);
@@ -113,6 +142,7 @@ void Measure(const Report& report, MapArea& area) {
   for (size_t i : area.fixPoints)
     points.emplace_back(report.fixes[i].latitude, report.fixes[i].longitude);
 
+  for (auto& point : points) point.second = Unwrapped(point.second, reference);
   double south = points[0].first, north = south, west = points[0].second, east = west;
   for (const auto& [latitude, longitude] : points) {
     south = std::min(south, latitude);
@@ -121,7 +151,7 @@ void Measure(const Report& report, MapArea& area) {
     east = std::max(east, longitude);
   }
   area.centreLatitude = (south + north) / 2;
-  area.centreLongitude = (west + east) / 2;
+  area.centreLongitude = std::remainder((west + east) / 2, 360.0);
   LocalProjection projection(area.centreLatitude, area.centreLongitude);
   Planar first = projection.Forward(points[0].first, points[0].second);
   area.west = area.east = first.x;
@@ -143,7 +173,7 @@ LocalProjection::LocalProjection(double latitude, double longitude)
       metresPerDegreeEast_(kMetresPerDegree * std::cos(latitude * M_PI / 180.0)) {}
 
 Planar LocalProjection::Forward(double latitude, double longitude) const {
-  return {(longitude - longitude_) * metresPerDegreeEast_,
+  return {std::remainder(longitude - longitude_, 360.0) * metresPerDegreeEast_,
           (latitude - latitude_) * kMetresPerDegree};
 }
 
@@ -157,7 +187,7 @@ S2CellId ZoneCell(const ReportZone& zone) {
 }
 
 std::vector<MapArea> LayOutMaps(const Report& report) {
-  std::vector<Item> items = Items(report);
+  const auto [items, reference] = Items(report);
   if (items.empty()) return {};
   std::vector<size_t> groupOf = GroupItems(items);
 
@@ -176,7 +206,7 @@ std::vector<MapArea> LayOutMaps(const Report& report) {
   };
   std::stable_sort(areas.begin(), areas.end(),
                    [&](const MapArea& a, const MapArea& b) { return weight(a) > weight(b); });
-  for (MapArea& area : areas) Measure(report, area);
+  for (MapArea& area : areas) Measure(report, reference, area);
   return areas;
 }
 

@@ -15,7 +15,8 @@ struct Planar {
 };
 
 // The equirectangular projection around a centre, in metres, north up. Over the few kilometres of
-// one map it is within a fraction of a per cent of true distances.
+// one map it is within a fraction of a per cent of true distances. Longitudes are taken the short
+// way round from the centre's, across the antimeridian too.
 class LocalProjection {
  public:
   LocalProjection(double latitude, double longitude);
@@ -55,7 +56,9 @@ S2CellId ZoneCell(const ReportZone& zone);
 
 // The maps of a report: the main one first (the one with the most of the walk, then the most
 // placements, then the most sites and zones), each of the others far from it. Empty when there is
-// nothing to draw.
+// nothing to draw. Things whose coordinates are not on Earth (NaN, latitudes past the poles,
+// longitudes past +-180) are on no map. Longitudes are laid out unwrapped around the walk, so
+// that a walk across the antimeridian is one map; a map's centre longitude is in [-180, 180].
 std::vector<MapArea> LayOutMaps(const Report& report);
 
 }  // namespace sitewalk

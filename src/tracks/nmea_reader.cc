@@ -1,6 +1,8 @@
 #include "tracks/nmea_reader.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "tracks/decimal.h"
+#include "tracks/line_splitter.h"
 #include "tracks/track_messages.h"
 #include "tracks/utc_time.h"
 
@@ -94,13 +97,70 @@ struct NmeaFix {
   std::optional<std::int64_t> days;  // the date, from an RMC, as days since 1970-01-01
 };
 
+// Gives each fix its date as the fixes come: its own RMC's, else the latest earlier fix's (the
+// first RMC's for fixes before it), moved to the next or the previous day when the time of day
+// jumps by more than 12 h. Only the fixes before the first RMC wait for it.
+class FixDating {
+ public:
+  explicit FixDating(std::deque<TrackPoint>& points) : points_(points) {}
+
+  void Add(NmeaFix fix) {
+    if (!reference_) {
+      if (!fix.days) {
+        waiting_.push_back(fix);
+        return;
+      }
+      reference_ = fix;
+      for (NmeaFix& early : waiting_) {
+        early.days = DayFrom(*reference_, early.timeOfDay);
+        Emit(early);
+      }
+      waiting_ = {};
+    }
+    if (!fix.days) fix.days = DayFrom(*reference_, fix.timeOfDay);
+    reference_ = fix;
+    Emit(fix);
+  }
+
+  // Fixes that no RMC dated: times of day from 1970-01-01, the first one's day being day 0.
+  void Finish(TrackMessages& messages) {
+    if (waiting_.empty()) return;
+    messages.Warn(0,
+                  "no RMC sentence gives the date; times are taken as times of day from "
+                  "1970-01-01");
+    std::vector<NmeaFix> undated = std::move(waiting_);
+    waiting_ = {};
+    undated.front().days = 0;
+    for (const NmeaFix& fix : undated) Add(fix);
+  }
+
+ private:
+  static std::int64_t DayFrom(const NmeaFix& reference, double timeOfDay) {
+    std::int64_t days = *reference.days;
+    if (timeOfDay < reference.timeOfDay - kHalfDay) ++days;
+    if (timeOfDay > reference.timeOfDay + kHalfDay) --days;
+    return days;
+  }
+  void Emit(NmeaFix& fix) {
+    fix.point.time = static_cast<double>(*fix.days) * kSecondsPerDay + fix.timeOfDay;
+    points_.push_back(fix.point);
+  }
+
+  std::deque<TrackPoint>& points_;
+  std::optional<NmeaFix> reference_;  // the latest dated fix
+  std::vector<NmeaFix> waiting_;      // fixes before the first dated one
+};
+
 // What the sentence readers share while reading one log.
 struct NmeaState {
-  explicit NmeaState(TrackMessages& messagesOfFile) : messages(messagesOfFile) {}
+  NmeaState(TrackMessages& messagesOfFile, std::deque<TrackPoint>& points)
+      : messages(messagesOfFile), dating(points) {}
 
   TrackMessages& messages;
   int line = 0;
-  std::vector<NmeaFix> fixes;
+  FixDating dating;
+  std::optional<NmeaFix> latest;  // the fix of the latest moment, which later sentences complete
+  int fixCount = 0;
   std::optional<double> pendingHdop;  // from a GSA before any fix
   std::optional<double> pendingVerticalAccuracy;
   int voidFixes = 0;
@@ -233,17 +293,18 @@ bool SameMoment(const NmeaFix& a, const NmeaFix& b) {
 
 // A fix of the same moment as the latest one completes it; any other starts a new point.
 void AddFix(NmeaState& state, const NmeaFix& fix) {
-  if (!state.fixes.empty() && SameMoment(state.fixes.back(), fix)) {
-    NmeaFix& latest = state.fixes.back();
+  if (state.latest && SameMoment(*state.latest, fix)) {
+    NmeaFix& latest = *state.latest;
     FillMissing(latest.days, fix.days);
     FillMissing(latest.point.elevation, fix.point.elevation);
     FillMissing(latest.point.hdop, fix.point.hdop);
     return;
   }
-  state.fixes.push_back(fix);
-  if (state.fixes.size() == 1) {
-    FillMissing(state.fixes.back().point.hdop, state.pendingHdop);
-    FillMissing(state.fixes.back().point.verticalAccuracy, state.pendingVerticalAccuracy);
+  if (state.latest) state.dating.Add(*state.latest);
+  state.latest = fix;
+  if (++state.fixCount == 1) {
+    FillMissing(state.latest->point.hdop, state.pendingHdop);
+    FillMissing(state.latest->point.verticalAccuracy, state.pendingVerticalAccuracy);
   }
 }
 
@@ -314,12 +375,12 @@ void ReadGsa(const std::vector<std::string_view>& fields, NmeaState& state) {
   }
   std::optional<double> verticalAccuracy;
   if (vdop) verticalAccuracy = *vdop * kUereMeters;
-  if (state.fixes.empty()) {
+  if (!state.latest) {
     state.pendingHdop = hdop;
     state.pendingVerticalAccuracy = verticalAccuracy;
     return;
   }
-  TrackPoint& latest = state.fixes.back().point;
+  TrackPoint& latest = state.latest->point;
   FillMissing(latest.hdop, hdop);
   if (verticalAccuracy) latest.verticalAccuracy = verticalAccuracy;
 }
@@ -337,13 +398,15 @@ constexpr SentenceReader kSentenceReaders[] = {
 
 // Checks the frame of one line: "$" body "*" two hex digits, printable ASCII. Returns the body, or
 // nothing after saying why.
-std::optional<std::string_view> SentenceBody(std::string_view line, NmeaState& state) {
+// `length` counts the whole line, of which `line` may be only the start.
+std::optional<std::string_view> SentenceBody(std::string_view line, std::size_t length,
+                                             NmeaState& state) {
   auto skip = [&](std::string_view why, std::string_view what) {
     state.messages.Skip(state.line, why, what);
     return std::nullopt;
   };
-  if (line.size() > kMaxSentenceLength) {
-    return skip(fmt::format("{} characters, too long for a sentence", line.size()), "line");
+  if (length > kMaxSentenceLength) {
+    return skip(fmt::format("{} characters, too long for a sentence", length), "line");
   }
   if (line[0] != '$') return skip("not an NMEA sentence", "line");
   for (char c : line) {
@@ -376,35 +439,6 @@ void ReadSentence(std::string_view body, NmeaState& state) {
   }
 }
 
-// Gives every fix its date: its own RMC's, else the latest earlier fix's (the first RMC's for fixes
-// before it), moved to the next or the previous day when the time of day jumps by more than 12 h.
-void DateFixes(std::vector<NmeaFix>& fixes, TrackMessages& messages) {
-  std::size_t firstDated = 0;
-  while (firstDated < fixes.size() && !fixes[firstDated].days) ++firstDated;
-  if (firstDated == fixes.size()) {
-    messages.Warn(0,
-                  "no RMC sentence gives the date; times are taken as times of day from "
-                  "1970-01-01");
-    firstDated = 0;
-    fixes[0].days = 0;
-  }
-  auto dayFrom = [](const NmeaFix& reference, double timeOfDay) {
-    std::int64_t days = *reference.days;
-    if (timeOfDay < reference.timeOfDay - kHalfDay) ++days;
-    if (timeOfDay > reference.timeOfDay + kHalfDay) --days;
-    return days;
-  };
-  for (std::size_t i = 0; i < firstDated; ++i) {
-    fixes[i].days = dayFrom(fixes[firstDated], fixes[i].timeOfDay);
-  }
-  for (std::size_t i = firstDated + 1; i < fixes.size(); ++i) {
-    if (!fixes[i].days) fixes[i].days = dayFrom(fixes[i - 1], fixes[i].timeOfDay);
-  }
-  for (NmeaFix& fix : fixes) {
-    fix.point.time = static_cast<double>(*fix.days) * kSecondsPerDay + fix.timeOfDay;
-  }
-}
-
 }  // namespace
 
 bool LooksLikeNmea(std::string_view content) {
@@ -416,36 +450,61 @@ bool LooksLikeNmea(std::string_view content) {
   return false;
 }
 
-Result<Track> ReadNmea(std::string_view content, TrackMessages& messages) {
-  NmeaState state(messages);
-  LineCursor lines(content);
-  std::string_view line;
-  int validSentences = 0;
-  while (lines.Next(line)) {
-    if (line.empty()) continue;
-    state.line = lines.number();
-    if (std::optional<std::string_view> body = SentenceBody(line, state)) {
-      ++validSentences;
-      ReadSentence(*body, state);
+namespace {
+
+class NmeaReader : public FormatReader {
+ public:
+  explicit NmeaReader(TrackMessages& messages) : messages_(messages), state_(messages, points_) {}
+
+  bool Feed(std::string_view piece) override {
+    lines_.Feed(piece, [this](std::string_view line, std::size_t length) { Line(line, length); });
+    return true;
+  }
+
+  Result<Track> Finish() override {
+    lines_.Finish([this](std::string_view line, std::size_t length) { Line(line, length); });
+    if (validSentences_ == 0) {
+      return Result<Track>::Error(messages_.Error(
+          0, fmt::format("malformed NMEA: no valid sentence; {}", messages_.SkipSummary())));
+    }
+    if (!state_.latest) {
+      std::string reason = state_.positionSentences == 0 ? std::string("no RMC or GGA sentence")
+                           : state_.voidFixes > 0
+                               ? fmt::format("{} of {} RMC and GGA sentences report no fix",
+                                             state_.voidFixes, state_.positionSentences)
+                               : std::string();
+      return Result<Track>::Error(messages_.NoUsableFix(reason));
+    }
+    state_.dating.Add(*state_.latest);
+    state_.dating.Finish(messages_);
+    Track track;
+    track.points = std::move(points_);
+    return track;
+  }
+
+ private:
+  void Line(std::string_view line, std::size_t length) {
+    ++lineNumber_;
+    if (line.empty()) return;
+    state_.line = lineNumber_;
+    if (std::optional<std::string_view> body = SentenceBody(line, length, state_)) {
+      ++validSentences_;
+      ReadSentence(*body, state_);
     }
   }
-  if (validSentences == 0) {
-    return Result<Track>::Error(messages.Error(
-        0, fmt::format("malformed NMEA: no valid sentence; {}", messages.SkipSummary())));
-  }
-  if (state.fixes.empty()) {
-    std::string reason = state.positionSentences == 0 ? std::string("no RMC or GGA sentence")
-                         : state.voidFixes > 0
-                             ? fmt::format("{} of {} RMC and GGA sentences report no fix",
-                                           state.voidFixes, state.positionSentences)
-                             : std::string();
-    return Result<Track>::Error(messages.NoUsableFix(reason));
-  }
-  DateFixes(state.fixes, messages);
-  Track track;
-  track.points.reserve(state.fixes.size());
-  for (const NmeaFix& fix : state.fixes) track.points.push_back(fix.point);
-  return track;
+
+  TrackMessages& messages_;
+  std::deque<TrackPoint> points_;
+  NmeaState state_;
+  LineSplitter lines_;
+  int lineNumber_ = 0;
+  int validSentences_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FormatReader> MakeNmeaReader(TrackMessages& messages) {
+  return std::make_unique<NmeaReader>(messages);
 }
 
 }  // namespace sitewalk

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
-#include "platform/result.h"
-#include "tracks/track.h"
+#include "tracks/format_reader.h"
 
 namespace sitewalk {
 
@@ -20,7 +20,8 @@ bool LooksLikeNmea(std::string_view content);
 // RMC (the next day when its time of day is more than 12 h before that RMC's); without any RMC the
 // times are times of day from 1970-01-01, with a warning. A GSA's VDOP (× kUereMeters) and, when
 // the point has none from a GGA, its HDOP go to the latest point, or to the first when no point
-// came yet. Leaves time order to the caller.
-Result<Track> ReadNmea(std::string_view content, TrackMessages& messages);
+// came yet. Lines are read one at a time; a line longer than 256 characters is skipped unread.
+// Reports through `messages`, which must outlive the reader.
+std::unique_ptr<FormatReader> MakeNmeaReader(TrackMessages& messages);
 
 }  // namespace sitewalk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,16 +31,19 @@ struct TrackPoint {
 struct Track {
   std::string name;    // from <trk><name>, <rte><name> or the GPX file's own name; may be empty
   std::string source;  // the file name the reader was given, for messages
-  std::vector<TrackPoint> points;     // never empty in a track a reader returns
+  // Never empty in a track a reader returns. A deque, so that a long track grows without ever
+  // holding two copies of its points.
+  std::deque<TrackPoint> points;
   std::vector<std::string> warnings;  // one line each, naming the file and, where known, the line
 };
 
-// Reads a GPX 1.0/1.1 file or an NMEA 0183 log, recognised by content. Errors are one line,
-// "FILE: what" or "FILE:LINE: what": missing or unreadable file, more than 128 MiB, malformed XML,
-// NMEA without one valid sentence, no usable fix, neither GPX nor NMEA, a time earlier than the
-// previous fix's. A bad fix, sentence or line inside a good file is skipped with a warning
-// "FILE:LINE: warning: why; fix skipped" ("sentence skipped", "line skipped"); past 20 warnings
-// one last line "FILE: warning: N more warnings not shown" counts the rest.
+// Reads a GPX 1.0/1.1 file or an NMEA 0183 log, recognised by content, as a stream: memory grows
+// with the fixes kept, not with the file. Errors are one line, "FILE: what" or "FILE:LINE: what":
+// missing or unreadable file, more than 128 MiB, UTF-16 text, malformed XML, NMEA without one
+// valid sentence, no usable fix, neither GPX nor NMEA, a time earlier than the previous fix's. A
+// bad fix, sentence or line inside a good file is skipped with a warning "FILE:LINE: warning: why;
+// fix skipped" ("sentence skipped", "line skipped"); past 20 warnings one last line "FILE: warning:
+// N more warnings not shown" counts the rest.
 Result<Track> ReadTrackFile(const std::string& path);
 
 // The same on content already in memory; sourceName names it in messages. Any bytes are accepted.

@@ -28,6 +28,22 @@ void TrackMessages::Skip(int line, std::string_view why, std::string_view what) 
   Warn(line, fmt::format("{}; {} skipped", why, what));
 }
 
+void TrackMessages::Append(const TrackMessages& later) {
+  for (const std::string& warning : later.warnings_) {
+    if (static_cast<int>(warnings_.size()) >= kMaxWarnings) {
+      ++omittedWarnings_;
+    } else {
+      warnings_.push_back(warning);
+    }
+  }
+  omittedWarnings_ += later.omittedWarnings_;
+  if (skipped_ == 0 && later.skipped_ > 0) {
+    firstSkipLine_ = later.firstSkipLine_;
+    firstSkip_ = later.firstSkip_;
+  }
+  skipped_ += later.skipped_;
+}
+
 std::string TrackMessages::SkipSummary() const {
   if (skipped_ == 0) return {};
   return fmt::format("{} skipped, the first at line {}: {}", skipped_, firstSkipLine_, firstSkip_);

@@ -27,6 +27,10 @@ class TrackMessages {
   // "N skipped, the first at line L: why", or empty when nothing was skipped.
   std::string SkipSummary() const;
 
+  // Takes on what `later` holds, as though its warnings and skips had come here after the ones so
+  // far; for messages that are known to belong to the file only once it has been read further.
+  void Append(const TrackMessages& later);
+
   // The warnings so far, with the line for those left out; the object is spent afterwards.
   std::vector<std::string> Finish();
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "tracks/format_reader.h"
 #include "tracks/gpx_reader.h"
 #include "tracks/nmea_reader.h"
 #include "tracks/track.h"
@@ -16,9 +17,10 @@
 namespace sitewalk {
 namespace {
 
-// Far beyond a day of fixes at 1 Hz in either format, and small enough to read whole: a track
-// replayed fix by fix is read once, up front.
+// Far beyond days of fixes at 1 Hz in either format.
 constexpr std::size_t kMaxFileBytes = std::size_t{128} << 20;
+// The format is told from the start of the content: the first 16 lines of an NMEA log or the first
+// character of an XML document lie within this.
 constexpr std::size_t kReadChunk = std::size_t{64} << 10;
 
 std::optional<std::string> CheckTimeOrder(const Track& track, const TrackMessages& messages) {
@@ -36,27 +38,54 @@ std::optional<std::string> CheckTimeOrder(const Track& track, const TrackMessage
   return std::nullopt;
 }
 
-}  // namespace
+// A byte order mark, or ASCII characters with a NUL byte beside each, as UTF-16 writes them.
+std::optional<std::string_view> Utf16Order(std::string_view text) {
+  auto starts = [&](std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; };
+  using namespace std::string_view_literals;
+  if (starts("\xFF\xFE"sv) || (text.size() >= 2 && text[0] != '\0' && text[1] == '\0')) {
+    return "little-endian";
+  }
+  if (starts("\xFE\xFF"sv) || (text.size() >= 2 && text[0] == '\0' && text[1] != '\0')) {
+    return "big-endian";
+  }
+  return std::nullopt;
+}
 
-Result<Track> ParseTrack(std::string_view content, std::string_view sourceName) {
-  TrackMessages messages(sourceName);
+// The content, or the start of it, to the reader of its format.
+Result<std::unique_ptr<FormatReader>> ReaderFor(std::string_view& start, TrackMessages& messages) {
+  using Made = Result<std::unique_ptr<FormatReader>>;
+  if (std::optional<std::string_view> order = Utf16Order(start)) {
+    return Made::Error(messages.Error(
+        0, fmt::format("UTF-16 ({}) text; tracks are read as UTF-8 or ASCII", *order)));
+  }
   constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-  std::string_view text = content;
-  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
-  std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return Result<Track>::Error(messages.Error(0, "empty file"));
+  if (start.substr(0, kUtf8Bom.size()) == kUtf8Bom) start.remove_prefix(kUtf8Bom.size());
+  std::size_t first = start.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return Made::Error(messages.Error(0, "empty file"));
+  if (start[first] == '<') return Made(MakeGpxReader(messages));
+  if (LooksLikeNmea(start)) return Made(MakeNmeaReader(messages));
+  return Made::Error(messages.Error(0, "neither GPX nor NMEA 0183"));
+}
 
-  Result<Track> track = text[first] == '<' ? ReadGpx(text, messages)
-                        : LooksLikeNmea(text)
-                            ? ReadNmea(text, messages)
-                            : Result<Track>::Error(messages.Error(0, "neither GPX nor NMEA 0183"));
+Result<Track> Finished(FormatReader& reader, TrackMessages& messages) {
+  Result<Track> track = reader.Finish();
   if (!track) return track;
   if (std::optional<std::string> disorder = CheckTimeOrder(*track, messages)) {
     return Result<Track>::Error(*disorder);
   }
-  track.value().source = std::string(sourceName);
+  track.value().source = messages.source();
   track.value().warnings = messages.Finish();
   return track;
+}
+
+}  // namespace
+
+Result<Track> ParseTrack(std::string_view content, std::string_view sourceName) {
+  TrackMessages messages(sourceName);
+  Result<std::unique_ptr<FormatReader>> reader = ReaderFor(content, messages);
+  if (!reader) return Result<Track>::Error(reader.error());
+  (*reader)->Feed(content);
+  return Finished(**reader, messages);
 }
 
 Result<Track> ReadTrackFile(const std::string& path) {
@@ -73,19 +102,28 @@ Result<Track> ReadTrackFile(const std::string& path) {
     return Result<Track>::Error(
         messages.Error(0, fmt::format("cannot open: {}", std::strerror(errno))));
   }
-  std::string content;
-  std::size_t got = 0;
-  do {
-    content.resize(content.size() + kReadChunk);
-    got = std::fread(content.data() + content.size() - kReadChunk, 1, kReadChunk, file.get());
-    content.resize(content.size() - kReadChunk + got);
-    if (content.size() > kMaxFileBytes) return tooLarge();
-  } while (got == kReadChunk);
-  if (std::ferror(file.get())) {
+  auto cannotRead = [&] {
     return Result<Track>::Error(
         messages.Error(0, fmt::format("cannot read: {}", std::strerror(errno))));
+  };
+  std::string chunk(kReadChunk, '\0');
+  std::size_t total = 0;
+  auto next = [&]() -> std::string_view {
+    std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+    total += got;
+    return {chunk.data(), got};
+  };
+  std::string_view piece = next();
+  if (std::ferror(file.get())) return cannotRead();
+  Result<std::unique_ptr<FormatReader>> reader = ReaderFor(piece, messages);
+  if (!reader) return Result<Track>::Error(reader.error());
+  while (!piece.empty()) {
+    if (total > kMaxFileBytes) return tooLarge();
+    if (!(*reader)->Feed(piece)) break;
+    piece = next();
   }
-  return ParseTrack(content, path);
+  if (std::ferror(file.get())) return cannotRead();
+  return Finished(**reader, messages);
 }
 
 }  // namespace sitewalk

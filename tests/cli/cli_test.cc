@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -195,6 +197,15 @@ TEST(CommandErrors, BadInputGivesOneLineAndExitStatusTwo) {
        "sitewalk: The following argument was not expected: --bogus (see sitewalk --help)"},
       {{"cell", "44.5"},
        "sitewalk: cell: give both LAT and LON, or neither to read standard input"},
+      {{"tour", "--gps-noise", "1.7e308"},
+       "sitewalk: --gps-noise \"1.7e308\" must be at most 10000"},
+      {{"tour", "--controller", "a\x1b[2J\r\nb\x7f\xc2\x9b"},
+       "sitewalk: --controller: \"a\\x1b[2J\\x0d\\x0ab\\x7f\\xc2\\x9b\" is not one of "
+       "plane|coordinates"},
+      {{"tour", "--events", dir + "/missing/events.json"},
+       "sitewalk: --events: cannot create " + dir +
+           "/missing/events.json: No such file or directory"},
+      {{"tour", "--report", dir}, "sitewalk: --report: cannot create " + dir + ": Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -204,6 +215,95 @@ TEST(CommandErrors, BadInputGivesOneLineAndExitStatusTwo) {
     std::vector<std::string> lines = result.ErrLines();
     EXPECT_THAT(lines, ElementsAre(c.line));
   }
+}
+
+TEST(RunCommand, RefusesOutputsThatWouldOverwriteTheInputOrEachOther) {
+  ScratchDirectory scratch;
+  const std::string& dir = scratch.path();
+  const std::string track = dir + "/walk.gpx";
+  std::ifstream original(kFixtures + "/medusa.gpx", std::ios::binary);
+  const std::string walk((std::istreambuf_iterator<char>(original)), {});
+  std::ofstream(track, std::ios::binary) << walk;
+  std::filesystem::create_symlink(track, dir + "/link.gpx");
+  std::filesystem::create_hard_link(track, dir + "/hard.gpx");
+  std::filesystem::create_directory(dir + "/sub");
+  const std::string settings = dir + "/settings";
+  struct Case {
+    std::vector<std::string> outputs;
+    std::string line;
+  } cases[] = {
+      {{"--report", track}, "--report: " + track + " is the input track; refusing to overwrite it"},
+      {{"--events", track}, "--events: " + track + " is the input track; refusing to overwrite it"},
+      {{"--report", dir + "/link.gpx"},
+       "--report: " + dir + "/link.gpx is the input track; refusing to overwrite it"},
+      {{"--events", dir + "/hard.gpx"},
+       "--events: " + dir + "/hard.gpx is the input track; refusing to overwrite it"},
+      {{"--report", dir + "/sub/../walk.gpx"},
+       "--report: " + dir + "/sub/../walk.gpx is the input track; refusing to overwrite it"},
+      {{"--report", dir + "/out.html", "--events", dir + "/out.html"},
+       "--events and --report name the same file " + dir + "/out.html"},
+      {{"--report", dir + "/out.html", "--events", dir + "/sub/../out.html"},
+       "--events and --report name the same file " + dir + "/out.html"},
+      {{"--report", settings + "/settings.sqlite3"},
+       "--report: " + settings +
+           "/settings.sqlite3 is the settings store; refusing to overwrite "
+           "it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> arguments = {"run", "--track", track, "--settings-dir", settings};
+    arguments.insert(arguments.end(), c.outputs.begin(), c.outputs.end());
+    CommandResult result = RunSitewalk(arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.ErrLines(), ElementsAre("sitewalk: " + c.line));
+    std::ifstream after(track, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), walk);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.html"));
+  }
+}
+
+TEST(RunCommand, ASettingsStoreThatTakesNoWriteIsReportedOnceAndExitsThree) {
+  ScratchDirectory scratch;
+  const std::string file = scratch.path() + "/file";
+  std::ofstream(file) << "not a directory\n";
+  struct Case {
+    std::string directory;
+    std::string failure;
+  } cases[] = {
+      {file, "cannot write setting \"disclaimerAccept\" to " + file +
+                 "/settings.sqlite3: cannot create directory " + file + ": Not a directory"},
+      {"",
+       "cannot write setting \"disclaimerAccept\" to settings.sqlite3: cannot create "
+       "directory : Invalid argument"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory);
+    // The visitor presses the AR button twice; each press asks for a write that fails.
+    CommandResult result =
+        RunSitewalk({"run", "--track", kFixtures + "/medusa.gpx", "--settings-dir", c.directory,
+                     "--press", "ar@3", "--until", "5"});
+    EXPECT_EQ(result.exitCode, 3);
+    // The app's own answer stays: the exception in its log, and it stays in the menu.
+    EXPECT_THAT(result.OutLines(),
+                ElementsAre("SceneSelection: Start", "AndroidPermissionChecker: Start",
+                            "CheckARFeatures:  Start",
+                            "CheckARFeatures: Check features: plane and raycast enabled!!",
+                            "Exception: " + c.failure, "Exception: " + c.failure));
+    EXPECT_THAT(result.ErrLines(),
+                ElementsAre("sitewalk: the settings store could not be written: " + c.failure,
+                            "0 objects shown", ::testing::StartsWith("301 frames")));
+  }
+}
+
+TEST(RunCommand, ControlCharactersInANameReachNoTerminalRaw) {
+  ScratchDirectory scratch;
+  const std::string missing = scratch.path() + "/\x1b]0;title\x07/walk.html";
+  CommandResult result = RunSitewalk({"tour", "--report", missing});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.ErrLines(),
+              ElementsAre("sitewalk: --report: cannot create " + scratch.path() +
+                          "/\\x1b]0;title\\x07/walk.html: No such file or directory"));
 }
 
 }  // namespace

@@ -269,9 +269,14 @@ TEST(S2CellIdOracle, CellsOfPositionsMatchTheReferenceAtEveryLevel) {
       }
       const int level = static_cast<int>(n % 31);
       EXPECT_EQ(leaf.parent(level).ToToken(), reference::Token(reference::Parent(expected, level)));
+      EXPECT_EQ(S2CellId::FromLatLngDegrees(p.lat, p.lon, level).ToToken(),
+                reference::Token(reference::Parent(expected, level)));
       if (n % 8 == 0) {
         for (int l = 0; l <= S2CellId::kMaxLevel; ++l) {
           ASSERT_EQ(leaf.parent(l).id(), reference::Parent(expected, l)) << "level " << l;
+          ASSERT_EQ(S2CellId::FromLatLngDegrees(p.lat, p.lon, l).id(),
+                    reference::Parent(expected, l))
+              << "level " << l << ", walked to that level only";
         }
       }
     }
@@ -362,6 +367,8 @@ TEST(S2CellId, LevelParentAndValidity) {
       {"a finer level than its own", medusa17.parent(18), -1, "X"},
       {"level 31", S2CellId::FromLatLngDegrees(44.5, 11.3).parent(31), -1, "X"},
       {"level -1", S2CellId::FromLatLngDegrees(44.5, 11.3).parent(-1), -1, "X"},
+      {"a position at level 31", S2CellId::FromLatLngDegrees(44.5, 11.3, 31), -1, "X"},
+      {"a position at level -1", S2CellId::FromLatLngDegrees(44.5, 11.3, -1), -1, "X"},
       {"parent of the invalid id", S2CellId().parent(0), -1, "X"},
       {"invalid id", S2CellId(), -1, "X"},
       {"face 6", S2CellId(0xd000000000000000), -1, "d"},

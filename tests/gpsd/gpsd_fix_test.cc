@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace sitewalk {
 namespace {
 
@@ -63,7 +66,7 @@ TEST(UsableFix, TakesGpsdEstimatesAndNeverPassesOnANaN) {
   }
 }
 
-TEST(UsableFix, RefusesReportsWithoutAFixOrATime) {
+TEST(UsableFix, RefusesReportsWithoutAFixATimeOrAPositionOnEarth) {
   auto with = [](auto change) {
     GpsdReport report = Full();
     change(report);
@@ -75,10 +78,29 @@ TEST(UsableFix, RefusesReportsWithoutAFixOrATime) {
       {"no time", with([](GpsdReport& r) { r.time = 0; })},
       {"no latitude", with([](GpsdReport& r) { r.latitude = NAN; })},
       {"no longitude", with([](GpsdReport& r) { r.longitude = NAN; })},
+      {"latitude past the pole", with([](GpsdReport& r) { r.latitude = 95; })},
+      {"latitude past the south pole", with([](GpsdReport& r) { r.latitude = -90.5; })},
+      {"longitude past the antimeridian", with([](GpsdReport& r) { r.longitude = 500; })},
+      {"longitude past it westwards", with([](GpsdReport& r) { r.longitude = -180.001; })},
+      {"infinite latitude", with([](GpsdReport& r) { r.latitude = INFINITY; })},
   };
   for (const auto& [name, report] : kCases) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(UsableFix(report).has_value());
+  }
+}
+
+TEST(UsableFix, TakesThePolesAndTheAntimeridian) {
+  const std::pair<double, double> kEdges[] = {{90, 180}, {-90, -180}, {0, 180}};
+  for (const auto& [latitude, longitude] : kEdges) {
+    SCOPED_TRACE(std::to_string(latitude) + " " + std::to_string(longitude));
+    GpsdReport report = Full();
+    report.latitude = latitude;
+    report.longitude = longitude;
+    std::optional<LocationFix> fix = UsableFix(report);
+    ASSERT_TRUE(fix.has_value());
+    EXPECT_EQ(fix->latitude, static_cast<float>(latitude));
+    EXPECT_EQ(fix->longitude, static_cast<float>(longitude));
   }
 }
 

@@ -14,12 +14,15 @@ namespace sitewalk {
 namespace {
 
 using ::sitewalk::testing::Eventually;
+using ::sitewalk::testing::FakeGpsd;
 using ::sitewalk::testing::FreeLoopbackPort;
 using ::sitewalk::testing::GpsdDaemon;
 using ::sitewalk::testing::GpsdProgram;
 using ::sitewalk::testing::NmeaFeed;
 using ::sitewalk::testing::NmeaPoint;
 using ::sitewalk::testing::NoteLog;
+using ::sitewalk::testing::OtherThreadStates;
+using ::sitewalk::testing::TpvMessage;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -158,6 +161,101 @@ TEST(GpsdDeviceWithoutGpsd, ReadsAsLocationOffAndFailsToStart) {
     EXPECT_EQ(device.LastFix().latitude, 0);
     EXPECT_EQ(device.LastFix().timestamp, 0);
   }
+}
+
+// The probe of the device reads gpsd's greeting and hangs up; the stream's own connections stay
+// and ask for reports.
+bool IsProbe(int fd) {
+  return FakeGpsd::PeerClosed(fd, std::chrono::milliseconds(200));
+}
+
+void Hold(int fd, const std::atomic<bool>& stopping) {
+  while (!stopping && !FakeGpsd::PeerClosed(fd, std::chrono::milliseconds(20))) {
+  }
+}
+
+const std::string kTpv = TpvMessage(44.50473, 11.290804, "2024-05-01T12:00:01.000Z");
+// The start of kTpv, up to where JSON allows blanks.
+const std::string kTpvStart = kTpv.substr(0, kTpv.find(',', 2));
+
+TEST(GpsdDeviceOnAFlappingGpsd, SaysOncePerOutageThatItIsLostAndOnceThatItIsBack) {
+  std::atomic<bool> report = false;
+  FakeGpsd gpsd([&](int fd, const std::atomic<bool>&) {
+    if (IsProbe(fd)) return;
+    // Dropped at once unless the test asks for one report; then dropped a little later.
+    if (report.exchange(false) && FakeGpsd::Send(fd, kTpv)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  });
+  std::string where = "127.0.0.1:" + std::to_string(gpsd.port());
+  const std::string lost =
+      "lost the connection to gpsd at " + where + "; keeping the last fix and retrying";
+  const std::string back = "connected to gpsd at " + where + " again";
+  NoteLog notes;
+  GpsdLocationDevice device(Loopback(gpsd.port()), notes.Sink(), kQuick);
+  device.Start(5.0f, 0.1f);
+  ASSERT_TRUE(Eventually([&] { return !notes.Notes().empty(); }));
+  // Each retry connects and is dropped again.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_THAT(notes.Notes(), ElementsAre(lost));
+
+  report = true;
+  ASSERT_TRUE(Eventually([&] { return device.LastFix().latitude == 44.50473f; }));
+  ASSERT_TRUE(Eventually([&] { return notes.Notes().size() == 3; }));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_THAT(notes.Notes(), ElementsAre(lost, back, lost));
+}
+
+TEST(GpsdDeviceOnASlowGpsd, WaitsForTheRestOfALineWithoutSpinning) {
+  std::atomic<bool> dripping = false;
+  std::atomic<bool> finish = false;
+  FakeGpsd gpsd([&](int fd, const std::atomic<bool>& stopping) {
+    if (IsProbe(fd)) return;
+    FakeGpsd::Send(fd, kTpvStart);
+    dripping = true;
+    // A blank every 10 ms keeps the line going.
+    while (!stopping && !finish && FakeGpsd::Send(fd, " ")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FakeGpsd::Send(fd, kTpv.substr(kTpvStart.size()));
+    Hold(fd, stopping);
+  });
+  NoteLog notes;
+  GpsdLocationDevice device(Loopback(gpsd.port()), notes.Sink(), kQuick);
+  device.Start(5.0f, 0.1f);
+  ASSERT_TRUE(Eventually([&] { return dripping.load(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+  // The device's stream thread is the one thread besides the test's and the server's; a thread
+  // that waits sleeps, one that spins is always found running.
+  int running = 0;
+  int samples = 0;
+  for (int i = 0; i < 50; ++i) {
+    for (char state : OtherThreadStates({gettid(), gpsd.threadId()})) {
+      ++samples;
+      running += state == 'R';
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(samples, 50);
+  EXPECT_LT(running, 10) << "the stream thread was running at " << running << " of 50 looks";
+
+  finish = true;
+  ASSERT_TRUE(Eventually([&] { return device.LastFix().latitude == 44.50473f; }));
+  EXPECT_THAT(notes.Notes(), IsEmpty());
+}
+
+TEST(GpsdDeviceOnASlowGpsd, AConnectionClosedInTheMiddleOfALineIsLost) {
+  FakeGpsd gpsd([&](int fd, const std::atomic<bool>&) {
+    if (!IsProbe(fd)) FakeGpsd::Send(fd, kTpvStart);
+  });
+  NoteLog notes;
+  GpsdLocationDevice device(Loopback(gpsd.port()), notes.Sink(), kQuick);
+  device.Start(5.0f, 0.1f);
+  ASSERT_TRUE(Eventually([&] { return !notes.Notes().empty(); }));
+  EXPECT_EQ(notes.Notes().front(),
+            "lost the connection to gpsd at 127.0.0.1:" + std::to_string(gpsd.port()) +
+                "; keeping the last fix and retrying");
 }
 
 }  // namespace

@@ -1,18 +1,22 @@
 #include "gpsd_rig.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -107,6 +111,77 @@ void GpsdDaemon::Stop() {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
+}
+
+FakeGpsd::FakeGpsd(Handler handler) : handler_(std::move(handler)) {
+  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = Loopback(0);
+  bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(listener_, 8);
+  socklen_t size = sizeof address;
+  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+  port_ = ntohs(address.sin_port);
+  server_ = std::thread([this] { Serve(); });
+  Eventually([this] { return threadId_ != 0; });
+}
+
+FakeGpsd::~FakeGpsd() {
+  stopping_ = true;
+  server_.join();
+  close(listener_);
+}
+
+bool FakeGpsd::Send(int fd, const std::string& text) {
+  return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+}
+
+bool FakeGpsd::PeerClosed(int fd, std::chrono::milliseconds timeout) {
+  pollfd peer{fd, POLLIN, 0};
+  if (poll(&peer, 1, static_cast<int>(timeout.count())) <= 0) return false;
+  // A peer that closed with data unread resets the connection instead.
+  char buffer[512];
+  return recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0;
+}
+
+void FakeGpsd::Serve() {
+  threadId_ = gettid();
+  while (!stopping_) {
+    pollfd listener{listener_, POLLIN, 0};
+    if (poll(&listener, 1, 20) <= 0) continue;
+    int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    if (Send(fd,
+             "{\"class\":\"VERSION\",\"release\":\"3.22\",\"rev\":\"3.22\","
+             "\"proto_major\":3,\"proto_minor\":14}\r\n")) {
+      handler_(fd, stopping_);
+    }
+    close(fd);
+  }
+}
+
+std::string TpvMessage(double latitude, double longitude, const std::string& time) {
+  return fmt::format(
+      "{{\"class\":\"TPV\",\"device\":\"udp://127.0.0.1:5000\",\"mode\":3,\"time\":\"{}\","
+      "\"lat\":{:.7f},\"lon\":{:.7f},\"altMSL\":50.0,\"eph\":5.0}}\r\n",
+      time, latitude, longitude);
+}
+
+std::vector<char> OtherThreadStates(const std::vector<pid_t>& known) {
+  std::vector<char> states;
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return states;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    pid_t id = std::atoi(entry->d_name);
+    if (std::find(known.begin(), known.end(), id) != known.end()) continue;
+    // "pid (name) S ...": the state follows the name, which may hold blanks of its own.
+    std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
+    std::string line((std::istreambuf_iterator<char>(stat)), {});
+    size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size()) states.push_back(line[close + 2]);
+  }
+  closedir(tasks);
+  return states;
 }
 
 std::string NmeaSentences(const NmeaPoint& point) {

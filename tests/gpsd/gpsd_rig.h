@@ -39,6 +39,45 @@ class GpsdDaemon {
   pid_t pid_ = -1;
 };
 
+// A stand-in for gpsd on loopback that misbehaves as a test tells it: each connection gets
+// gpsd's greeting, then is handed to the handler, on the server's one thread, and closed when
+// the handler returns. The probe's connections count too.
+class FakeGpsd {
+ public:
+  // What to do with one connection; `stopping` turns true when the server goes.
+  using Handler = std::function<void(int fd, const std::atomic<bool>& stopping)>;
+
+  explicit FakeGpsd(Handler handler);
+  ~FakeGpsd();
+  FakeGpsd(const FakeGpsd&) = delete;
+  FakeGpsd& operator=(const FakeGpsd&) = delete;
+
+  int port() const { return port_; }
+  // The id of the server's thread, once it runs.
+  pid_t threadId() const { return threadId_; }
+
+  // Sends all of `text`; false once the peer has gone.
+  static bool Send(int fd, const std::string& text);
+  // Waits up to `timeout` for the peer to close its end; true when it has.
+  static bool PeerClosed(int fd, std::chrono::milliseconds timeout);
+
+ private:
+  void Serve();
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<pid_t> threadId_ = 0;
+  const Handler handler_;
+  std::atomic<bool> stopping_ = false;
+  std::thread server_;
+};
+
+// A TPV message as gpsd sends it, with its newline.
+std::string TpvMessage(double latitude, double longitude, const std::string& time);
+
+// The scheduler states ('R', 'S', ...) of this process's threads other than `known`.
+std::vector<char> OtherThreadStates(const std::vector<pid_t>& known);
+
 struct NmeaPoint {
   double latitude;   // degrees
   double longitude;  // degrees

@@ -3,8 +3,11 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,6 +28,7 @@ using ::sitewalk::testing::GpsdProgram;
 using ::sitewalk::testing::NmeaFeed;
 using ::sitewalk::testing::NmeaPoint;
 using ::testing::Contains;
+using ::testing::ContainsRegex;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
@@ -171,6 +175,68 @@ TEST_F(LiveCommandTest, PressesWhatIsTypedAndEndsCleanlyOnCtrlC) {
   EXPECT_THAT(summary, HasSubstr("\"placements\": []"));
   SqliteSettingsStore store(settings_->Path());
   EXPECT_EQ(store.GetInt(kDisclaimerAcceptKey), 1);
+}
+
+TEST_F(LiveCommandTest, RecordsEachPlacementAtTheFixGpsdDelivered) {
+  ASSERT_NO_FATAL_FAILURE(StartGpsd());
+  if (IsSkipped()) return;
+  NmeaFeed feed(gpsd_.feedPort(), kWalk);
+  std::string events = settings_->Path() + "/events.json";
+  ChildProcess live(Live({"--until", "3", "--events", events}));
+  ASSERT_TRUE(live.PrintsLine(kFixLine));
+  EXPECT_EQ(live.Wait(), 0);
+  std::ifstream eventsFile(events);
+  std::string summary((std::istreambuf_iterator<char>(eventsFile)), {});
+  // The fix as the app had it, in single precision.
+  for (const char* at : {"visitor", "fix"}) {
+    EXPECT_THAT(summary, ContainsRegex(std::string("\"") + at +
+                                       "\": \\{[[:space:]]*\"latitude\": 44\\.50473[0-9]*,"
+                                       "[[:space:]]*\"longitude\": 11\\.29080[0-9]*"));
+  }
+}
+
+TEST_F(LiveCommandTest, KeepsTheWalkWhenItsReportCannotBeWrittenWhereAsked) {
+  ASSERT_NO_FATAL_FAILURE(StartGpsd());
+  if (IsSkipped()) return;
+  NmeaFeed feed(gpsd_.feedPort(), kWalk);
+  std::string gone = settings_->Path() + "/gone";
+  std::string kept = settings_->Path() + "/kept";
+  std::filesystem::create_directory(gone);
+  std::filesystem::create_directory(kept);
+  const char* temp = std::getenv("TMPDIR");
+  std::optional<std::string> savedTemp = temp ? std::optional<std::string>(temp) : std::nullopt;
+  setenv("TMPDIR", kept.c_str(), 1);
+  ChildProcess live(Live({"--report", gone + "/walk.html"}));
+  if (savedTemp) {
+    setenv("TMPDIR", savedTemp->c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  ASSERT_TRUE(live.PrintsLine(kFixLine));
+  std::filesystem::remove(gone);
+  live.Signal(SIGINT);
+
+  EXPECT_EQ(live.Wait(), 2);
+  std::vector<std::string> errors = live.ErrorLines();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_THAT(errors.back(), MatchesRegex("sitewalk: cannot write report " + gone +
+                                          "/walk.html: No such file or directory; kept it in " +
+                                          kept + "/sitewalk-walk\\.[A-Za-z0-9]{6}\\.html"));
+  std::string keptFile = errors.back().substr(errors.back().rfind(' ') + 1);
+  std::ifstream report(keptFile);
+  std::string html((std::istreambuf_iterator<char>(report)), {});
+  EXPECT_THAT(html, HasSubstr("Live walk"));
+  EXPECT_THAT(html, HasSubstr("44.50473"));
+}
+
+TEST_F(LiveCommandTest, AHugeTypedLineIsReportedShort) {
+  ChildProcess live(Live({"--until", "2"}));
+  live.Type(std::string(5'000'000, 'x') + "\x1b[2J");
+  EXPECT_EQ(live.Wait(), 0);
+  EXPECT_THAT(live.ErrorLines(),
+              Contains("sitewalk: typed \"" + std::string(40, 'x') +
+                       "...\" is not a button; one of ar, decline, reset, reload, back, yes, "
+                       "no-exit, exit, back-key"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -94,6 +95,49 @@ TEST(LayOutMaps, NothingToDrawGivesNoMap) {
   EXPECT_THAT(LayOutMaps(Report{}), IsEmpty());
 }
 
+TEST(LayOutMaps, AWalkAcrossTheAntimeridianIsOneSmallMap) {
+  Report report;
+  // About 1.1 km eastwards across 180 degrees on the equator, and the same in Fiji.
+  const std::pair<double, double> kWalks[] = {{0.0, 179.995}, {-16.5, 179.995}};
+  for (const auto& [latitude, from] : kWalks) {
+    SCOPED_TRACE(latitude);
+    report.path = testing::StraightWalk(latitude, from, latitude, from + 0.01, 11);
+    for (ReportPoint& point : report.path) {
+      if (point.longitude > 180) point.longitude -= 360;
+    }
+    report.placements = {{"Medusa", "477fd41034", 10, std::nullopt, latitude, -179.998}};
+    std::vector<MapArea> maps = LayOutMaps(report);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].pathPoints.size(), 11u);
+    EXPECT_THAT(maps[0].placements, ElementsAre(0u));
+    EXPECT_NEAR(std::fabs(maps[0].centreLongitude), 180, 1e-6);
+    EXPECT_NEAR(maps[0].east - maps[0].west, 0.01 * 111195 * std::cos(latitude * M_PI / 180), 5);
+    EXPECT_LT(maps[0].north - maps[0].south, 1);
+  }
+}
+
+TEST(LayOutMaps, CoordinatesOffTheEarthAreOnNoMap) {
+  const double kWild[] = {NAN, INFINITY, -INFINITY, 1.7e308, -1e300, 500, -180.5};
+  for (double wild : kWild) {
+    SCOPED_TRACE(wild);
+    Report report;
+    report.path = testing::StraightWalk(44.50, 11.28, 44.501, 11.281, 5);
+    report.fixes = report.path;
+    report.fixes.push_back({10, wild, 11.28});
+    report.fixes.push_back({12, 44.5, wild});
+    report.placements = {{"Medusa", "477fd41034", 4, std::nullopt, wild, wild}};
+    std::vector<MapArea> maps = LayOutMaps(report);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].pathPoints.size(), 5u);
+    EXPECT_EQ(maps[0].fixPoints.size(), 5u);
+    EXPECT_THAT(maps[0].placements, IsEmpty());
+    EXPECT_LT(maps[0].east - maps[0].west, 100);
+  }
+  Report nothing;
+  nothing.path = {{0, NAN, NAN}};
+  EXPECT_THAT(LayOutMaps(nothing), IsEmpty());
+}
+
 TEST(LocalProjection, GivesMetresEastAndNorthOfItsCentre) {
   LocalProjection projection(44.5, 11.28);
   Planar centre = projection.Forward(44.5, 11.28);
@@ -103,6 +147,10 @@ TEST(LocalProjection, GivesMetresEastAndNorthOfItsCentre) {
   Planar northEast = projection.Forward(44.501, 11.281);
   EXPECT_NEAR(northEast.y, 111.19, 0.01);
   EXPECT_NEAR(northEast.x, 79.30, 0.01);
+  // Across the antimeridian the short way round.
+  LocalProjection dateLine(0, 179.9995);
+  EXPECT_NEAR(dateLine.Forward(0, -179.9995).x, 111.19, 0.01);
+  EXPECT_NEAR(LocalProjection(0, -180).Forward(0, 179.999).x, -111.19, 0.01);
 }
 
 }  // namespace

@@ -25,15 +25,23 @@ std::string LastLine(const std::string& text) {
 TEST(ReportOption, AReportThatCannotBeWrittenIsOneLineAndExitStatusTwo) {
   testing::ScratchDirectory scratch;
   std::string report = scratch.path() + "/missing/report.html";
-  for (std::vector<std::string> arguments :
-       {std::vector<std::string>{"zones"}, {"tour", "--until", "5", "--no-progress"}}) {
-    SCOPED_TRACE(arguments[0]);
+  // A visit checks its outputs before it starts; the zone table is written at once.
+  const struct {
+    std::vector<std::string> arguments;
+    std::string line;
+  } kCases[] = {
+      {{"zones"}, "sitewalk: cannot write report " + report + ": No such file or directory"},
+      {{"tour", "--until", "5", "--no-progress"},
+       "sitewalk: --report: cannot create " + report + ": No such file or directory"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arguments[0]);
+    std::vector<std::string> arguments = c.arguments;
     arguments.push_back("--report");
     arguments.push_back(report);
     ProgramRun run = testing::RunProgram(SITEWALK_BINARY, arguments);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(LastLine(run.err),
-              "sitewalk: cannot write report " + report + ": No such file or directory");
+    EXPECT_EQ(LastLine(run.err), c.line);
   }
 }
 

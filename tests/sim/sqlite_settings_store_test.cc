@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "cerr_capture.h"
@@ -273,6 +278,120 @@ TEST_F(SqliteSettingsStoreTest, SoundFilesWithoutOurValuesReadZeroAndAreWrittenI
     EXPECT_EQ(SqliteSettingsStore(dir).GetInt(kKey), 1);
     EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
     EXPECT_EQ(cerr.Text(), "");
+  }
+}
+
+// A small file system of its own, for a full disk or a read-only mount; it needs the right to
+// mount, which a test without it skips.
+class SmallMount {
+ public:
+  explicit SmallMount(std::string path) : path_(std::move(path)) {
+    fs::create_directories(path_);
+    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~SmallMount() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  SmallMount(const SmallMount&) = delete;
+  SmallMount& operator=(const SmallMount&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& path() const { return path_; }
+  void MakeReadOnly() {
+    ASSERT_EQ(::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+  }
+  void Fill() {
+    std::ofstream filler(path_ + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()).flush()) {
+    }
+  }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+TEST_F(SqliteSettingsStoreTest, AStoreOnADiskThatTakesNoMoreWritesStillReads) {
+  const struct {
+    const char* name;
+    void (SmallMount::*seal)();
+    const char* writeError;
+  } kCases[] = {
+      {"full disk", &SmallMount::Fill, "disk I/O error (No space left on device)"},
+      {"read-only mount", &SmallMount::MakeReadOnly,
+       "unable to open database file (Read-only file system)"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SmallMount disk(temp_.Path() + "/" + c.name);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here";
+    const std::string dir = disk.path() + "/sitewalk";
+    SqliteSettingsStore(dir).SetInt(kKey, 1);
+    ASSERT_NO_FATAL_FAILURE((disk.*c.seal)());
+
+    CerrCapture cerr;
+    SqliteSettingsStore store(dir);
+    EXPECT_EQ(store.GetInt(kKey), 1);
+    EXPECT_EQ(store.GetInt("other"), 0);
+    try {
+      store.SetInt("other", 1);
+      ADD_FAILURE() << "SetInt did not throw";
+    } catch (const SettingsWriteError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "cannot write setting \"other\" to " + File(dir) + ": " + c.writeError);
+    }
+    EXPECT_EQ(store.GetInt(kKey), 1);
+    EXPECT_EQ(cerr.Text(), "");
+  }
+}
+
+TEST_F(SqliteSettingsStoreTest, AWriteToAReadOnlyMountSaysSo) {
+  SmallMount disk(temp_.Path() + "/read-only");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here";
+  fs::create_directories(disk.path() + "/sitewalk");
+  ASSERT_NO_FATAL_FAILURE(disk.MakeReadOnly());
+  const std::string dir = disk.path() + "/sitewalk";
+  SqliteSettingsStore store(dir);
+  try {
+    store.SetInt(kKey, 1);
+    ADD_FAILURE() << "SetInt did not throw";
+  } catch (const SettingsWriteError& error) {
+    EXPECT_EQ(std::string(error.what()), "cannot write setting \"disclaimerAccept\" to " +
+                                             File(dir) +
+                                             ": unable to open database file (Read-only file "
+                                             "system)");
+  }
+}
+
+TEST_F(SqliteSettingsStoreTest, ConcurrentFirstWritesToAFreshStoreWaitForEachOther) {
+  constexpr int kPairs = 150;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    SCOPED_TRACE(pair);
+    const std::string dir = Dir("pair " + std::to_string(pair));
+    std::atomic<int> ready = 0;
+    std::string failures[2];
+    auto write = [&](int writer) {
+      SqliteSettingsStore store(dir);
+      ++ready;
+      while (ready < 2) {
+      }
+      try {
+        store.SetInt(writer == 0 ? kKey : "other", 1);
+      } catch (const SettingsWriteError& error) {
+        failures[writer] = error.what();
+      }
+    };
+    std::thread first(write, 0);
+    std::thread second(write, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures[0], "");
+    EXPECT_EQ(failures[1], "");
+    SqliteSettingsStore store(dir);
+    EXPECT_EQ(store.GetInt(kKey), 1);
+    EXPECT_EQ(store.GetInt("other"), 1);
   }
 }
 

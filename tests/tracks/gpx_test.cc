@@ -1,3 +1,4 @@
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ struct ExpectedPoint {
   std::optional<double> verticalAccuracy;
 };
 
-void ExpectPoints(const std::vector<TrackPoint>& points,
+void ExpectPoints(const std::deque<TrackPoint>& points,
                   const std::vector<ExpectedPoint>& expected) {
   ASSERT_EQ(points.size(), expected.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -150,7 +151,7 @@ constexpr BadPointCase kBadPointCases[] = {
      R"(t.gpx:4: warning: vdop "" is not a number of 0 or more; fix skipped)"},
     {R"(<trkpt lat="44.5" lon="11.285"><ele>1</ele></trkpt>)",
      R"(t.gpx:4: warning: no time, while other fixes have one; fix skipped)"},
-    {R"(<trkpt lat="44.5" lon="11.285"><name>&#1;&#x7f;)"
+    {R"(<trkpt lat="44.5" lon="11.285"><name>&#x7f;&#x80;)"
      R"(0123456789012345678901234567890123456789</name><ele>x&#10;y</ele></trkpt>)",
      R"(t.gpx:4: warning: ele "x?y" is not a decimal number; fix skipped)"},
     {R"(<trkpt lat="44.5" lon="11.285"><ele>0123456789012345678901234567890123456789 m</ele></trkpt>)",

@@ -1,5 +1,8 @@
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -44,6 +47,10 @@ const ErrorCase kErrorCases[] = {
     {"white space only", " \r\n\t\n", "t.gpx", "t.gpx: empty file"},
     {"plain text", "lat,lon\n44.5,11.285\n", "t.csv", "t.csv: neither GPX nor NMEA 0183"},
     {"binary", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, "t.png", "t.png: neither GPX nor NMEA 0183"},
+    {"UTF-16 with a byte order mark", "\xFF\xFE<\0g\0p\0x\0>\0"s, "t.gpx",
+     "t.gpx: UTF-16 (little-endian) text; tracks are read as UTF-8 or ASCII"},
+    {"UTF-16 without one", "\0$\0G\0P\0R\0M\0C"s, "t.nmea",
+     "t.nmea: UTF-16 (big-endian) text; tracks are read as UTF-8 or ASCII"},
     {"another XML", "<?xml version=\"1.0\"?>\n<kml><Document/></kml>\n", "t.kml",
      "t.kml:2: neither GPX nor NMEA 0183: XML whose root element is <kml>"},
     {"unclosed element", "<gpx version=\"1.1\">\n<trk>\n<trkseg>\n", "t.gpx",
@@ -56,6 +63,10 @@ const ErrorCase kErrorCases[] = {
      "t.gpx", "t.gpx:2: malformed XML: bad or repeated attribute"},
     {"nested too deeply", DeepGpx(200), "t.gpx",
      "t.gpx:1: malformed XML: elements nested too deeply"},
+    {"reference to a control character",
+     "<gpx>\n<trk><trkseg><trkpt lat=\"44.5\" lon=\"11.285\">\n<name>&#1;</name>"
+     "</trkpt></trkseg></trk></gpx>",
+     "t.gpx", "t.gpx:3: malformed XML: character reference to a character XML does not allow"},
     {"NUL byte", "<gpx>\n<trk>\0</trk>\n</gpx>"s, "t.gpx", "t.gpx:2: malformed XML: NUL byte"},
     {"entity bomb",
      "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n"
@@ -142,6 +153,36 @@ TEST_F(TrackFileErrorsTest, MissingDirectoryAndOversizedFilesAreRefused) {
   std::filesystem::resize_file(huge, (std::uintmax_t{128} << 20) + 1);
   EXPECT_EQ(ReadTrackFile(huge.string()).error(),
             huge.string() + ": larger than 128 MiB, not read");
+}
+
+}  // namespace
+}  // namespace sitewalk
+
+namespace sitewalk {
+namespace {
+
+long PeakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Tiny elements once cost a few hundred bytes each while the file was read; read as a stream they
+// cost nothing that stays.
+TEST_F(TrackFileErrorsTest, ManyTinyElementsTakeNoMoreMemoryThanTheirFile) {
+  std::filesystem::path file = directory_ / "tiny.gpx";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "<gpx>\n";
+    for (int i = 0; i < 1'900'000; ++i) out << "<a/>";
+    out << "\n</gpx>\n";
+  }
+  long before = PeakResidentKiB();
+  Result<Track> track = ReadTrackFile(file.string());
+  long grown = PeakResidentKiB() - before;
+  EXPECT_EQ(track.error(), file.string() + ": no usable fix: no track or route points");
+  EXPECT_LT(grown, 32 << 10) << "KiB more at the peak, for a file of "
+                             << std::filesystem::file_size(file) / 1024 << " KiB";
 }
 
 }  // namespace

@@ -5,6 +5,9 @@ namespace {
 
 constexpr int kMode2d = 2;
 constexpr int kMode3d = 3;
+// The bounds the track readers hold every position to, so that no source of fixes is laxer.
+constexpr double kMaxLatitude = 90;
+constexpr double kMaxLongitude = 180;
 
 float FiniteOr(double value, float fallback) {
   return std::isfinite(value) ? static_cast<float>(value) : fallback;
@@ -15,7 +18,10 @@ float FiniteOr(double value, float fallback) {
 std::optional<LocationFix> UsableFix(const GpsdReport& report) {
   if (report.mode != kMode2d && report.mode != kMode3d) return std::nullopt;
   if (report.time == 0 || !std::isfinite(report.time)) return std::nullopt;
-  if (!std::isfinite(report.latitude) || !std::isfinite(report.longitude)) return std::nullopt;
+  if (!(std::fabs(report.latitude) <= kMaxLatitude) ||
+      !(std::fabs(report.longitude) <= kMaxLongitude)) {
+    return std::nullopt;
+  }
   LocationFix fix;
   fix.latitude = static_cast<float>(report.latitude);
   fix.longitude = static_cast<float>(report.longitude);

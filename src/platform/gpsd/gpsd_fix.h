@@ -27,7 +27,8 @@ inline constexpr float kUnknownHorizontalAccuracy = 5.0f;
 inline constexpr float kUnknownVerticalAccuracy = 8.0f;
 
 // The fix a report makes, or nothing when it is not usable: a usable report has a 2D or 3D mode,
-// a non-zero time and finite coordinates. No field of the fix is ever NaN:
+// a non-zero time, a latitude in [-90, 90] and a longitude in [-180, 180]. No field of the fix is
+// ever NaN:
 //   altitude            altitudeMsl, else altitudeHae, else 0 (a 2D fix has none);
 //   horizontalAccuracy  eph, else the radius of epx and epy together, else
 //                       kUnknownHorizontalAccuracy;

@@ -1,10 +1,14 @@
 #include "platform/gpsd/gpsd_location_device.h"
 
+#include <fcntl.h>
 #include <gps.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "platform/gpsd/gpsd_fix.h"
@@ -14,7 +18,7 @@ namespace sitewalk {
 namespace {
 
 // How often the stream thread looks up from a quiet connection to see whether the device is going.
-constexpr int kQuietWaitMicroseconds = 100'000;
+constexpr int kQuietWaitMilliseconds = 100;
 // Room for one JSON message as gpsd sends it; a longer one is cut, and only its class is read.
 constexpr int kMessageBytes = 8192;
 
@@ -69,17 +73,30 @@ class GpsdLocationDevice::Session {
     }
     open_ = true;
     if (gps_stream(&data_, WATCH_ENABLE | WATCH_JSON, nullptr) != 0) return gps_errstr(errno);
+    // The library's read must come back at once when nothing whole is in its buffer.
+    int flags = fcntl(data_.gps_fd, F_GETFL);
+    if (flags < 0 || fcntl(data_.gps_fd, F_SETFL, flags | O_NONBLOCK) != 0)
+      return std::strerror(errno);
     return "";
   }
 
   // Waits a little for the next message; a position report is left in `report`.
   Next Read(GpsdReport& report) {
-    if (!gps_waiting(&data_, kQuietWaitMicroseconds)) {
-      // A timeout, or an interrupted wait: either way, nothing to read yet.
-      return Next::kQuiet;
+    // The library's own wait answers at once while it holds part of a line, which would spin
+    // this thread until the rest comes: the socket is waited on here instead, and the library
+    // asked only when it may have a whole message or the socket has news.
+    if (!mayHoldMessage_) {
+      pollfd socket{data_.gps_fd, POLLIN, 0};
+      int ready = poll(&socket, 1, kQuietWaitMilliseconds);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) return Next::kQuiet;
+      if (ready < 0 || Closed()) return Next::kLost;
     }
     message_[0] = '\0';
-    if (gps_read(&data_, message_, sizeof message_) < 0) return Next::kLost;
+    int got = gps_read(&data_, message_, sizeof message_);
+    if (got < 0) return Next::kLost;
+    // A message read may have come with more behind it in the library's buffer.
+    mayHoldMessage_ = got > 0;
+    if (got == 0) return Next::kQuiet;
     // Other messages (sky view, devices, versions) leave the last fix in `data_` as it was.
     if (std::string_view(message_).find("\"class\":\"TPV\"") == std::string_view::npos) {
       return Next::kQuiet;
@@ -89,8 +106,17 @@ class GpsdLocationDevice::Session {
   }
 
  private:
+  // Whether gpsd has closed its end: a library that holds part of a line answers "nothing yet"
+  // for ever once it has.
+  bool Closed() {
+    char byte;
+    ssize_t got = recv(data_.gps_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+  }
+
   gps_data_t data_{};
   bool open_ = false;
+  bool mayHoldMessage_ = false;
   char message_[kMessageBytes];
 };
 
@@ -169,7 +195,7 @@ void GpsdLocationDevice::Note(std::string_view text) const {
 void GpsdLocationDevice::Stream() {
   BlockSignalsOnThisThread();
   const std::string where = FormatGpsdAddress(address_);
-  // Whether the user has been told that the connection is not there.
+  // Whether the user has been told that the connection is not there, and not yet that it is back.
   bool told = false;
   while (!stopping()) {
     Session session;
@@ -179,9 +205,16 @@ void GpsdLocationDevice::Stream() {
     std::string why = probe ? session.Open(address_) : probe.error();
     if (why.empty()) {
       SetLink(Link::kConnected);
-      if (told) Note("connected to gpsd at " + where + " again");
-      told = false;
-      if (!StreamSession(session)) {
+      // A connection counts as back once a position report comes through it; one dropped
+      // before that is part of the same outage.
+      bool back = !told;
+      auto reported = [&] {
+        if (back) return;
+        back = true;
+        told = false;
+        Note("connected to gpsd at " + where + " again");
+      };
+      if (!StreamSession(session, reported) && !told) {
         Note("lost the connection to gpsd at " + where + "; keeping the last fix and retrying");
         told = true;
       }
@@ -196,13 +229,14 @@ void GpsdLocationDevice::Stream() {
   }
 }
 
-bool GpsdLocationDevice::StreamSession(Session& session) {
+bool GpsdLocationDevice::StreamSession(Session& session, const std::function<void()>& reported) {
   GpsdReport report;
   while (!stopping()) {
     switch (session.Read(report)) {
       case Session::Next::kQuiet:
         break;
       case Session::Next::kReport:
+        reported();
         if (std::optional<LocationFix> fix = UsableFix(report)) Keep(*fix);
         break;
       case Session::Next::kLost:

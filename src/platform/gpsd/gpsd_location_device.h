@@ -37,9 +37,9 @@ struct GpsdTimings {
 //   cannot reach gpsd at HOST:PORT (REASON); retrying
 //       when the first attempt after Start fails;
 //   lost the connection to gpsd at HOST:PORT; keeping the last fix and retrying
-//       once per loss, however many attempts then fail;
+//       once per outage, however many attempts then fail or connect only to be dropped;
 //   connected to gpsd at HOST:PORT again
-//       when an attempt succeeds after either of the two notes before.
+//       when, after either of the two notes before, a connection delivers a position report.
 class GpsdLocationDevice : public LocationDevice {
  public:
   using NoteSink = std::function<void(std::string_view)>;
@@ -66,8 +66,9 @@ class GpsdLocationDevice : public LocationDevice {
 
   // The stream thread: connects, reads reports, and reconnects until the device goes.
   void Stream();
-  // Reads reports until the connection ends or the device goes; false when the connection ended.
-  bool StreamSession(Session& session);
+  // Reads reports until the connection ends or the device goes, calling `reported` at each
+  // position report; false when the connection ended.
+  bool StreamSession(Session& session, const std::function<void()>& reported);
   void Keep(const LocationFix& fix);
   void SetLink(Link link);
   bool stopping() const;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -24,13 +25,18 @@ namespace fs = std::filesystem;
 
 constexpr char kFileName[] = "settings.sqlite3";
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyRetryMs = 10;
 // SQLite keeps these beside a database; they are part of it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 // EXTRA, unlike FULL, also syncs the directory after a rollback journal is unlinked, so a commit
 // stays durable on a file system where write-ahead logging is not available.
 constexpr char kConnectionSetup[] = "PRAGMA synchronous = EXTRA";
+constexpr char kJournalMode[] = "PRAGMA journal_mode";
 constexpr char kJournalSetup[] = "PRAGMA journal_mode = WAL";
+// A store read without the shared memory index of write-ahead logging, which a full disk or a
+// read-only mount cannot hold: the file as it stands, with no locks taken.
+constexpr char kImmutableQuery[] = "?immutable=1";
 constexpr char kQuickCheck[] = "PRAGMA quick_check(1)";
 constexpr char kCreateTable[] =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
@@ -150,8 +156,7 @@ SqlOutcome ReadValue(sqlite3* db, std::string_view key, int* value) {
 
 // One transaction: it is either wholly on disk when this returns success, or not at all.
 SqlOutcome Write(sqlite3* db, std::string_view key, int value) {
-  int rc = sqlite3_exec(db, kJournalSetup, nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Failure(db, rc);
   rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
@@ -169,10 +174,75 @@ SqlOutcome Write(sqlite3* db, std::string_view key, int value) {
   return failure;
 }
 
+std::string JournalMode(sqlite3* db, const char* sql, int* rc) {
+  Statement pragma(db, sql);
+  *rc = pragma.Step();
+  if (*rc != SQLITE_ROW) return "";
+  *rc = SQLITE_OK;
+  const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(pragma.get(), 0));
+  return mode != nullptr ? mode : "";
+}
+
+// Switches the file to write-ahead logging unless it is there already. SQLite answers a switch
+// that meets another connection's lock with "busy" at once, without its busy handler, so the
+// timeout is waited out here.
+SqlOutcome UseWriteAheadLog(sqlite3* db) {
+  int rc = SQLITE_OK;
+  if (JournalMode(db, kJournalMode, &rc) == "wal") return {};
+  for (int waited = 0; rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY; waited += kBusyRetryMs) {
+    if (JournalMode(db, kJournalSetup, &rc) == "wal") return {};
+    if (waited >= kBusyTimeoutMs) break;
+    sqlite3_sleep(kBusyRetryMs);
+  }
+  return rc == SQLITE_OK ? SqlOutcome{SQLITE_ERROR, "cannot use write-ahead logging"}
+                         : Failure(db, rc);
+}
+
+// Whether a write-ahead log beside `path` may hold commits that the file itself does not.
+bool LogMayHoldCommits(const std::string& path) {
+  struct stat info;
+  return ::stat((path + "-wal").c_str(), &info) == 0 && info.st_size > 0;
+}
+
+// `path` as a URI that SQLite reads back letter for letter, whatever the path holds.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += {'%', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+  }
+  return uri;
+}
+
+SqlOutcome ReadAsItStands(const std::string& path, std::string_view key, int* value) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2((FileUri(path) + kImmutableQuery).c_str(), &db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  SqlOutcome read = rc == SQLITE_OK ? ReadValue(db, key, value) : Failure(db, rc);
+  sqlite3_close(db);
+  return read;
+}
+
 SettingsWriteError WriteError(std::string_view key, const std::string& path,
                               const std::string& reason) {
   return SettingsWriteError("cannot write setting \"" + std::string(key) + "\" to " + path + ": " +
                             reason);
+}
+
+// Why no new file can be made in `directory`, or 0 when one can. SQLite reports the error of its
+// read-only second try, "No such file or directory", where its first one met a read-only mount.
+int CreateError(const std::string& directory) {
+  std::string probe = (fs::path(directory) / ".settings-probe-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return 0;
 }
 
 bool AnyExists(const std::string& path) {
@@ -202,17 +272,24 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 int SqliteSettingsStore::GetInt(std::string_view key) {
   const Access access = Open(/*create=*/false);
   if (access.kind == Access::kAbsent) return 0;
+  int value = 0;
+  if (access.kind == Access::kFailed && ReadWithoutIndex(key, &value)) return value;
   if (access.kind != Access::kOpen) {
     WarnOnce(access.reason);
     return 0;
   }
-  int value = 0;
   const SqlOutcome read = ReadValue(db_, key, &value);
   if (read.ok()) return value;
   Close();
   if (IsDamage(read.code)) damage_ = read.reason;
+  if (!IsDamage(read.code) && ReadWithoutIndex(key, &value)) return value;
   WarnOnce(read.reason);
   return 0;
+}
+
+bool SqliteSettingsStore::ReadWithoutIndex(std::string_view key, int* value) const {
+  if (LogMayHoldCommits(path_)) return false;
+  return ReadAsItStands(path_, key, value).ok();
 }
 
 void SqliteSettingsStore::SetInt(std::string_view key, int value) {
@@ -222,6 +299,14 @@ void SqliteSettingsStore::SetInt(std::string_view key, int value) {
     access = Open(/*create=*/true);
   }
   if (access.kind != Access::kOpen) throw WriteError(key, path_, access.reason);
+  if (!writeAheadLog_) {
+    const SqlOutcome journal = UseWriteAheadLog(db_);
+    if (!journal.ok()) {
+      Close();
+      throw WriteError(key, path_, journal.reason);
+    }
+    writeAheadLog_ = true;
+  }
   const SqlOutcome write = Write(db_, key, value);
   if (write.ok()) return;
   Close();
@@ -249,6 +334,12 @@ SqliteSettingsStore::Access SqliteSettingsStore::Open(bool create) {
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kConnectionSetup, nullptr, nullptr, nullptr);
   SqlOutcome opened = rc == SQLITE_OK ? QuickCheck(db_) : Failure(db_, rc);
   if (opened.ok()) return {Access::kOpen, {}};
+  if ((opened.code & 0xff) == SQLITE_CANTOPEN && create) {
+    if (const int error = CreateError(directory_)) {
+      opened.reason =
+          std::string(sqlite3_errstr(SQLITE_CANTOPEN)) + " (" + std::strerror(error) + ")";
+    }
+  }
   Close();
   if (IsDamage(opened.code)) return Damaged(std::move(opened.reason));
   return {Access::kFailed, std::move(opened.reason)};
@@ -291,6 +382,7 @@ void SqliteSettingsStore::WarnOnce(const std::string& reason) {
 void SqliteSettingsStore::Close() {
   sqlite3_close(db_);
   db_ = nullptr;
+  writeAheadLog_ = false;
 }
 
 }  // namespace sitewalk

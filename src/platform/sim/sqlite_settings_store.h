@@ -14,9 +14,13 @@ namespace sitewalk {
 //
 // Reads never create anything and never throw: a missing file or key reads 0, and a file that
 // cannot be read, or is not a sound store, reads 0 with one warning line on standard error for the
-// lifetime of the object:
+// lifetime of the object. Where SQLite cannot set up the shared index of its write-ahead log (a
+// full disk, a read-only mount), a store whose log holds nothing is read as the file stands. The
+// warning:
 //   warning: cannot read settings store <file> (<reason>); settings read as absent
-// A write creates the directory and the file as needed and is one durable transaction. A damaged
+// A write creates the directory and the file as needed and is one durable transaction. The first
+// write of a connection switches the file to write-ahead logging, waiting like a write for
+// other connections' locks. A damaged
 // file is renamed to <file>.corrupt-<N> (the lowest free N, its journal files with it) before a
 // fresh store takes its place, with one line on standard error:
 //   warning: settings store <file> is damaged (<reason>); moved it aside to <file>.corrupt-<N>
@@ -43,6 +47,8 @@ class SqliteSettingsStore : public SettingsStore {
   Access Open(bool create);
   Access Damaged(std::string reason);
   void MoveAside(std::string_view key);
+  // Reads `key` from the file as it stands, when no write-ahead log holds anything newer.
+  bool ReadWithoutIndex(std::string_view key, int* value) const;
   void WarnOnce(const std::string& reason);
   void Close();
 
@@ -52,6 +58,8 @@ class SqliteSettingsStore : public SettingsStore {
   // Why the file at path_ is not a sound store; empty while it is (or is absent).
   std::string damage_;
   bool warned_ = false;
+  // Whether the open connection has switched the file to write-ahead logging.
+  bool writeAheadLog_ = false;
 };
 
 }  // namespace sitewalk

@@ -26,7 +26,16 @@ bool SamePlace(const WalkPoint& a, const WalkPoint& b) {
 
 }  // namespace
 
-Walker::Walker(std::vector<WalkPoint> points) : points_(std::move(points)) {}
+std::vector<WalkPoint>& WalkPath::Own() {
+  if (!points_) {
+    points_ = std::make_shared<std::vector<WalkPoint>>();
+  } else if (points_.use_count() > 1) {
+    points_ = std::make_shared<std::vector<WalkPoint>>(*points_);
+  }
+  return *points_;
+}
+
+Walker::Walker(WalkPath points) : points_(std::move(points)) {}
 
 size_t Walker::SegmentAt(double time) const {
   // Index of the last point at or before `time` (0 when before the first).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace sitewalk {
@@ -21,13 +22,43 @@ struct GeoPoint {
   double longitude = 0;
 };
 
+// The points of a walk, shared by its copies: a walk of days is held once however many parts of
+// the simulated phone follow it. Changing a copy that others share gives it points of its own.
+class WalkPath {
+ public:
+  WalkPath() = default;
+  WalkPath(std::vector<WalkPoint> points)  // NOLINT: implicit, as a vector of points is a path
+      : points_(std::make_shared<std::vector<WalkPoint>>(std::move(points))) {}
+
+  operator const std::vector<WalkPoint>&() const { return points(); }  // NOLINT
+  const std::vector<WalkPoint>& points() const { return points_ ? *points_ : kNone; }
+
+  std::size_t size() const { return points().size(); }
+  bool empty() const { return points().empty(); }
+  const WalkPoint& operator[](std::size_t i) const { return points()[i]; }
+  const WalkPoint& front() const { return points().front(); }
+  const WalkPoint& back() const { return points().back(); }
+  std::vector<WalkPoint>::const_iterator begin() const { return points().begin(); }
+  std::vector<WalkPoint>::const_iterator end() const { return points().end(); }
+
+  void push_back(const WalkPoint& point) { Own().push_back(point); }
+  void reserve(std::size_t count) { Own().reserve(count); }
+  // The points to change in place, this copy's own.
+  std::vector<WalkPoint>& Own();
+
+ private:
+  static inline const std::vector<WalkPoint> kNone;
+  std::shared_ptr<std::vector<WalkPoint>> points_;
+};
+
 // The visitor walking a track: where they are at any time of the simulated clock. Between two
 // points they walk in a straight line at constant speed; before the first point they stand at it,
 // after the last one they stay there.
 class Walker {
  public:
-  // `points` in time order.
-  explicit Walker(std::vector<WalkPoint> points = {});
+  // `points` in time order; they are shared, not copied.
+  explicit Walker(WalkPath points = {});
+  explicit Walker(std::vector<WalkPoint> points) : Walker(WalkPath(std::move(points))) {}
 
   GeoPoint PositionAt(double time) const;
   // Where along the walk the visitor is at `time`: between point `segment` and the next one, the
@@ -43,12 +74,12 @@ class Walker {
   // The latest point at or before `time`, or nullptr before the first one.
   const WalkPoint* LastPointAt(double time) const;
 
-  const std::vector<WalkPoint>& points() const { return points_; }
+  const std::vector<WalkPoint>& points() const { return points_.points(); }
   double endTime() const { return points_.empty() ? 0 : points_.back().time; }
 
  private:
   size_t SegmentAt(double time) const;
-  std::vector<WalkPoint> points_;
+  WalkPath points_;
   // The segment of the last lookup: the clock only moves forward, so the next lookup almost
   // always lands in it or the one after.
   mutable size_t cursor_ = 0;
