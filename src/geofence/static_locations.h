@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 namespace sitewalk {
+
+// Which of a site's zones: every site has a first, PietreForate also a second.
+enum class SiteZone { kFirst, kSecond };
 
 // One site of the walk as compiled in. The zone is the level-17 cell a visitor must stand in; it
 // is not necessarily the cell of the coordinates.
@@ -18,11 +22,16 @@ struct SiteRecord {
   int dist;                       // placement distance, metres
   float alt;                      // placement altitude, metres
   std::optional<bool> front;      // declared for every site but the two test sites
+
+  // The token of that zone; "" for the second zone of a site with one.
+  constexpr std::string_view zone(SiteZone which) const {
+    return which == SiteZone::kFirst ? cell17 : cell17Second;
+  }
 };
 
 namespace internal {
 
-consteval const SiteRecord& SiteNamed(const std::array<SiteRecord, 14>& sites,
+constexpr const SiteRecord& SiteNamed(const std::array<SiteRecord, 14>& sites,
                                       std::string_view name) {
   for (const SiteRecord& site : sites) {
     if (site.name == name) return site;
@@ -193,5 +202,51 @@ class StaticLocations {
   // The answer for a position in no recognised zone; no cell token can equal it.
   static constexpr std::string_view NO_ZONE = "XXXXXXXXXX";
 };
+
+// The site of that name; in a constant expression, a name that is no site does not compile.
+constexpr const SiteRecord& SiteRecordNamed(std::string_view name) {
+  return internal::SiteNamed(StaticLocations::kSites, name);
+}
+
+namespace internal {
+
+constexpr bool SiteNamesAreUnique() {
+  for (const SiteRecord& site : StaticLocations::kSites) {
+    if (&SiteNamed(StaticLocations::kSites, site.name) != &site) return false;
+  }
+  return true;
+}
+
+constexpr int TimesListed(std::string_view zone) {
+  int times = 0;
+  for (std::string_view listed : StaticLocations::fixedPos2mt) times += listed == zone;
+  return times;
+}
+
+constexpr int TimesInTheTable(std::string_view zone) {
+  int times = 0;
+  for (const SiteRecord& site : StaticLocations::kSites) {
+    times += site.zone(SiteZone::kFirst) == zone;
+    times += !site.cell17Second.empty() && site.zone(SiteZone::kSecond) == zone;
+  }
+  return times;
+}
+
+// fixedPos2mt holds each zone of the table once and nothing else.
+constexpr bool ZonesAreListedOnce() {
+  for (std::string_view listed : StaticLocations::fixedPos2mt) {
+    if (TimesInTheTable(listed) != 1 || TimesListed(listed) != 1) return false;
+  }
+  for (const SiteRecord& site : StaticLocations::kSites) {
+    if (TimesListed(site.cell17) != 1) return false;
+    if (!site.cell17Second.empty() && TimesListed(site.cell17Second) != 1) return false;
+  }
+  return true;
+}
+
+}  // namespace internal
+
+static_assert(internal::SiteNamesAreUnique());
+static_assert(internal::ZonesAreListedOnce());
 
 }  // namespace sitewalk

@@ -26,6 +26,7 @@ class UpdateGPScamera : public ComponentOf<UpdateGPScamera> {
   std::string_view KindName() const override { return "cell readout"; }
 
  protected:
+  HookSet Hooks() const override { return {.frame = true}; }
   void OnFrame() override;
 
  private:

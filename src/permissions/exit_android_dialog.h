@@ -18,6 +18,7 @@ class ExitAndroidDialog : public ComponentOf<ExitAndroidDialog> {
   std::string_view KindName() const override { return "exit dialog"; }
 
  protected:
+  HookSet Hooks() const override { return {.gui = true}; }
   void OnGui() override;
 
  private:

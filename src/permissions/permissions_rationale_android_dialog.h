@@ -25,6 +25,7 @@ class PermissionsRationaleAndroidDialog : public ComponentOf<PermissionsRational
   std::string_view KindName() const override { return "rationale dialog"; }
 
  protected:
+  HookSet Hooks() const override { return {.gui = true}; }
   void OnGui() override;
 
  private:

@@ -10,32 +10,30 @@
 namespace sitewalk {
 namespace {
 
-constexpr Placement Ahead(int meters, float altitude) {
-  return {.turned = false, .meters = meters, .height = altitude};
-}
+using enum SiteZone;
+using enum PlacementVariant;
 
-constexpr Placement AheadTurned(int meters, float altitude) {
-  return {.turned = true, .meters = meters, .height = altitude};
-}
-
-// Distances and altitudes are the site table's, except testgo1, which is placed at 5 metres.
+// Distances and altitudes are the site table's, except testgo1, which is placed at 5 metres
+// (declared 3).
 constexpr std::array<DispatchRow, 15> kDispatchTable = {{
-    {"477e2b3a1c", Site::kTestgo1, Ahead(5, 0), 5},
-    {"477fd4ee04", Site::kTestgo2, Ahead(5, 0), 10},
-    {"477fd4191c", Site::kArciere, AheadTurned(5, 0), 30},
-    {"477fd4109c", Site::kAlberoMuscoloso, Ahead(5, 0), 5},
-    {"477fd4104c", Site::kChimera, AheadTurned(8, -2), kNotEnlarged},
-    {"477fd4177c", Site::kChimera2, AheadTurned(8, -2), kNotEnlarged},
-    {"477fd42194", Site::kChimera3, AheadTurned(8, -2), kNotEnlarged},
-    {"477fd41034", Site::kMedusa, AheadTurned(5, 2), kNotEnlarged},
-    {"477fd421dc", Site::kSerpentePietra, Ahead(3, 2), 20},
-    {"477fd41f4c", Site::kSpiritoFuoco, AheadTurned(2, 2), 20},
-    {"___", Site::kBuddha, Ahead(3, 5), kNotEnlarged},
-    {"477fd4199c", Site::kScagliaPietra, Ahead(3, 2), 30},
-    {"477fd4103c", Site::kScagliaPietra2, Ahead(5, 3), 30},
-    {"477fd4198c", Site::kPietreForate, Ahead(8, 3), 10},
-    {"477fd419c4", Site::kPietreForate, Ahead(8, 3), 10},
+    SiteRow(Site::kTestgo1, kFirst, kPlain, 5).WithMeters(5),
+    SiteRow(Site::kTestgo2, kFirst, kPlain, 10),
+    SiteRow(Site::kArciere, kFirst, kTurning, 30),
+    SiteRow(Site::kAlberoMuscoloso, kFirst, kPlain, 5),
+    SiteRow(Site::kChimera, kFirst, kTurning, kNotEnlarged),
+    SiteRow(Site::kChimera2, kFirst, kTurning, kNotEnlarged),
+    SiteRow(Site::kChimera3, kFirst, kTurning, kNotEnlarged),
+    SiteRow(Site::kMedusa, kFirst, kTurning, kNotEnlarged),
+    SiteRow(Site::kSerpentePietra, kFirst, kPlain, 20),
+    SiteRow(Site::kSpiritoFuoco, kFirst, kTurning, 20),
+    SiteRow(Site::kBuddha, kFirst, kPlain, kNotEnlarged),
+    SiteRow(Site::kScagliaPietra, kFirst, kPlain, 30),
+    SiteRow(Site::kScagliaPietra2, kFirst, kPlain, 30),
+    SiteRow(Site::kPietreForate, kFirst, kPlain, 10),
+    SiteRow(Site::kPietreForate, kSecond, kPlain, 10),
 }};
+static_assert(RowsKeepToTheirSites(kDispatchTable));
+static_assert(OneRowPerZone(kDispatchTable));
 
 }  // namespace
 

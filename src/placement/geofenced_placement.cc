@@ -72,9 +72,13 @@ void GeofencedPlacement::GeofenceCheck() {
 
   state_.geoFenceCell = s2geo->AmIinCellId(location.latitude, location.longitude, DESIRED_LVL);
   if (state_.geoFenceCell == StaticLocations::NO_ZONE) {
+    const double now = engine().time();
+    if (!noZoneSince_) noZoneSince_ = now;
+    if (now - *noZoneSince_ < ZoneHoldSeconds) return;
     DestroySiteObjectsExcept(state_, nullptr);
     return;
   }
+  noZoneSince_.reset();
   for (const DispatchRow& row : dispatchTable_) {
     if (row.cell == state_.geoFenceCell) {
       Dispatch(row);

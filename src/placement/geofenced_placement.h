@@ -9,36 +9,14 @@
 #include <glm/vec3.hpp>
 
 #include "geofence/s2_geofence.h"
+#include "placement/dispatch_row.h"
 #include "placement/placement_state.h"
-#include "placement/site_slots.h"
 #include "platform/ar.h"
 #include "platform/component.h"
 
 namespace sitewalk {
 
 class Camera;
-
-// How a dispatch row places its clone. Each controller reads the figures of its kind: the
-// plane-anchored one puts the clone `meters` ahead of the camera and `height` along the camera's
-// up; the coordinate-anchored one at `latitude`/`longitude`, `height` above the projected point.
-struct Placement {
-  bool turned = false;  // the variant that adds a half turn about the vertical
-  int meters = 0;
-  float latitude = 0;   // degrees
-  float longitude = 0;  // degrees
-  float height = 0;     // metres
-};
-
-// What a check does in a recognised zone: place the site's object if its slot is empty, then
-// enlarge it by `scaleIncrement` on each axis.
-struct DispatchRow {
-  std::string_view cell;
-  Site site;
-  Placement placement;
-  std::optional<float> scaleIncrement;
-};
-
-inline constexpr std::optional<float> kNotEnlarged;
 
 // The machinery both placement controllers share: the lifecycle, the geofence check every 61st
 // frame inside a zone (every frame outside one), the clean-up and the floating-origin follow. A
@@ -54,6 +32,9 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
 
   // Kept for the editor; the follow always uses a fixed 2 metres.
   float FloatingOriginRange = 2;
+  // Seconds the live object outlasts checks that find no zone (0: removed at the first one). A
+  // check that finds a zone ends the hold: another site's zone switches objects at once.
+  double ZoneHoldSeconds = 0;
 
   // The camera's ground position at the last re-basing, or at creation before the first one.
   glm::vec3 FloatingOrigin() const { return floatingOrigin_; }
@@ -61,6 +42,8 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
   // that every re-basing moves along.
   void SetAdditionalGameObjects(std::span<const ObjectRef> objects);
   std::span<const ObjectRef> additionalGameObjects() const { return AdditionalGameObjects; }
+  // The rows this controller dispatches by, one per recognised zone.
+  std::span<const DispatchRow> dispatchTable() const { return dispatchTable_; }
 
  protected:
   GeofencedPlacement(PlacementState& state, std::span<const DispatchRow> dispatchTable);
@@ -68,6 +51,7 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
 
   void OnCreate() override;
   void OnStart() override;
+  HookSet Hooks() const override { return {.frame = true}; }
   void OnFrame() override;
 
   // Places the clone of `objectTemplate` as `placement` says; nothing when it cannot.
@@ -99,6 +83,7 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
   std::span<const DispatchRow> dispatchTable_;
   glm::vec3 floatingOrigin_{0.0f};
   int32_t frameCounter = 0;
+  std::optional<double> noZoneSince_;
 };
 
 }  // namespace sitewalk

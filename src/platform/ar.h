@@ -26,6 +26,7 @@ class ArSession : public ComponentOf<ArSession> {
 
  protected:
   void OnStart() override;
+  HookSet Hooks() const override { return {.frame = true}; }
   void OnFrame() override;
 
  private:

@@ -15,15 +15,9 @@ Engine& Component::engine() const {
   return owner_->engine();
 }
 
-void Component::OnFrame() {
-  hasFrameHook_ = false;
-  engine().callListsStale_ = true;
-}
+void Component::OnFrame() {}
 
-void Component::OnGui() {
-  hasGuiHook_ = false;
-  engine().callListsStale_ = true;
-}
+void Component::OnGui() {}
 
 void Component::StartRoutine(Routine routine) {
   routine.Resume();

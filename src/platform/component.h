@@ -14,12 +14,18 @@ class Engine;
 class SceneObject;
 struct Transform;
 
+// Which of the per-frame hooks a component kind has.
+struct HookSet {
+  bool frame = false;  // OnFrame
+  bool gui = false;    // OnGui
+};
+
 // A behaviour attached to a scene object. The engine calls the hooks: OnCreate when the component
 // is added (or, for scene content, once the whole scene has been built), OnStart before its first
 // frame, OnFrame every frame, OnGui on every GUI pass after the frame's OnFrame calls, OnDestroy
 // when it goes. An exception escaping a hook is reported through the engine logger and the frame
-// goes on. An override of OnFrame or OnGui must not call the base version: the base version tells
-// the engine that the component has no such hook, and it is not called again.
+// goes on. OnFrame and OnGui are called only for a component whose Hooks() names them, so that
+// the frame walks no component without them; every base hook is empty.
 class Component : public EngineObject {
  public:
   Component() = default;
@@ -43,8 +49,11 @@ class Component : public EngineObject {
   virtual std::unique_ptr<Component> Copy() const = 0;
 
  protected:
+  // Read once, when the component starts; a kind that overrides OnFrame or OnGui says so here.
+  virtual HookSet Hooks() const { return {}; }
   virtual void OnCreate() {}
   virtual void OnStart() {}
+  // Empty, and out of line so that the frame loop does not test for them before each call.
   virtual void OnFrame();
   virtual void OnGui();
   virtual void OnDestroy() {}
@@ -56,8 +65,7 @@ class Component : public EngineObject {
   SceneObject* owner_ = nullptr;
   bool created_ = false;
   bool started_ = false;
-  bool hasFrameHook_ = true;
-  bool hasGuiHook_ = true;
+  HookSet hooks_;
   std::vector<Routine> routines_;
 };
 

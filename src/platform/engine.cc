@@ -184,8 +184,8 @@ void Engine::RemakeCallLists() {
   guiCalls_.clear();
   for (Component* component : components_) {
     if (!component->started_) continue;
-    if (component->hasFrameHook_) frameCalls_.push_back(component);
-    if (component->hasGuiHook_) guiCalls_.push_back(component);
+    if (component->hooks_.frame) frameCalls_.push_back(component);
+    if (component->hooks_.gui) guiCalls_.push_back(component);
   }
   callListsStale_ = false;
 }
@@ -195,6 +195,7 @@ void Engine::RunStarts() {
     Component* component = components_[i];
     if (component->created_ && !component->started_) {
       component->started_ = true;
+      component->hooks_ = component->Hooks();
       --startsPending_;
       callListsStale_ = true;
       Guard(component, [&] { component->OnStart(); });

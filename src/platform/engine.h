@@ -24,8 +24,8 @@ inline constexpr std::string_view kCloneMark = " (clone)";
 // the frame loop. It never reads the wall clock; the host decides how fast frames follow.
 //
 // One frame, in order: the host's BeforeFrame; OnStart of every component not started yet; OnFrame
-// of every started component; the waiting routines whose wait has ended; the GUI pass; the destroy
-// requests of the frame; a requested scene load; the host's AfterFrame.
+// of every started component that declares it; the waiting routines whose wait has ended; the GUI
+// pass; the destroy requests of the frame; a requested scene load; the host's AfterFrame.
 class Engine {
  public:
   using SceneBuilder = std::function<void(Engine&)>;
@@ -128,7 +128,7 @@ class Engine {
   // Components of active objects in the order they were attached.
   std::vector<Component*> components_;
   // The started components that have a frame or a GUI hook, in the same order: the lists the
-  // frame walks. Remade when a component starts or goes, or turns out to have no such hook.
+  // frame walks. Remade when a component starts or goes.
   std::vector<Component*> frameCalls_;
   std::vector<Component*> guiCalls_;
   bool callListsStale_ = true;

@@ -21,6 +21,7 @@ class BackButton : public ComponentOf<BackButton> {
 
  protected:
   void OnStart() override;
+  HookSet Hooks() const override { return {.frame = true}; }
   void OnFrame() override;
 };
 

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +24,11 @@ namespace sitewalk {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::ExpectRotationNear;
 using ::testing::IsEmpty;
 using testing::kNoZone;
 using testing::PlacementRig;
+using testing::Projected;
 using testing::RigOptions;
 using L = StaticLocations;
 
@@ -35,13 +36,6 @@ constexpr GeoPoint kNowhere{L::testgo1Lat, L::testgo1Lon};
 
 GeoPoint InZone(std::string_view token) {
   return testing::ZoneCentre(token);
-}
-
-// Where the maps service puts `site` when its origin is at `fix` as the location service stores it.
-glm::vec3 Projected(GeoPoint fix, float siteLat, float siteLon) {
-  MapsService maps;
-  maps.InitFloatingOrigin(static_cast<float>(fix.latitude), static_cast<float>(fix.longitude));
-  return maps.ToWorldPosition(siteLat, siteLon);
 }
 
 std::string PlacementLine(const char* site, glm::vec3 position) {
@@ -83,8 +77,8 @@ TEST(ARobjPlacementGPSDispatch, EachZonePlacesItsSiteAtTheSiteCoordinatesRaisedB
     ASSERT_TRUE(c.slot);
     EXPECT_EQ(c.slot->transform().position, expected);
     EXPECT_EQ(c.slot->transform().localScale, glm::vec3(c.scale));
-    const glm::quat turn = c.turned ? glm::quat(0, 0, 1, 0) : glm::quat(1, 0, 0, 0);
-    EXPECT_NEAR(std::fabs(glm::dot(c.slot->transform().rotation, turn)), 1.0f, 1e-6f);
+    ExpectRotationNear(c.slot->transform().rotation,
+                       c.turned ? glm::quat(0, 0, 1, 0) : glm::quat(1, 0, 0, 0));
   }
 }
 

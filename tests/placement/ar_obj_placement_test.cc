@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@ namespace sitewalk {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::ExpectRotationNear;
 using ::testing::IsEmpty;
 using testing::kNoZone;
 using testing::PlacementRig;
@@ -39,13 +39,6 @@ GeoPoint InZone(std::string_view token) {
 bool MainCameraIsTheArCamera(PlacementRig& rig) {
   const Camera* camera = rig.engine().mainCamera();
   return camera != nullptr && camera->sceneObject().name() == "AR Camera";
-}
-
-void ExpectRotationNear(glm::quat actual, glm::quat expected) {
-  // q and -q are the same rotation.
-  EXPECT_NEAR(std::fabs(glm::dot(actual, expected)), 1.0f, 1e-6f)
-      << "rotation (" << actual.w << ", " << actual.x << ", " << actual.y << ", " << actual.z
-      << ")";
 }
 
 TEST(ARobjPlacementLifecycle, AwakeAndStartThenTheFirstCheckAtFrame60InitialisesTheMapOrigin) {

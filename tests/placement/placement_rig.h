@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <GeographicLib/LocalCartesian.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "geofence/s2_cell_id.h"
 #include "location/location_service.h"
@@ -20,6 +23,7 @@
 #include "platform/engine.h"
 #include "platform/host.h"
 #include "platform/log_capture.h"
+#include "platform/maps_service.h"
 #include "platform/sim/sim_ar_device.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_dialogs.h"
@@ -60,6 +64,21 @@ inline GeoPoint ZoneCentre(std::string_view token) {
 }
 
 inline constexpr std::string_view kNoZone = "XXXXXXXXXX";
+
+// Where the maps service puts a site at `siteLat`/`siteLon` when its origin is at `fix` as the
+// location service stores it.
+inline glm::vec3 Projected(GeoPoint fix, float siteLat, float siteLon) {
+  MapsService maps;
+  maps.InitFloatingOrigin(static_cast<float>(fix.latitude), static_cast<float>(fix.longitude));
+  return maps.ToWorldPosition(siteLat, siteLon);
+}
+
+inline void ExpectRotationNear(glm::quat actual, glm::quat expected) {
+  // q and -q are the same rotation.
+  EXPECT_NEAR(std::fabs(glm::dot(actual, expected)), 1.0f, 1e-6f)
+      << "rotation (" << actual.w << ", " << actual.x << ", " << actual.y << ", " << actual.z
+      << ")";
+}
 
 // The AR scene as far as placement needs it: the AR session, the placement content and a
 // location service.

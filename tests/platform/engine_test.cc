@@ -33,12 +33,62 @@ TEST(EngineLifecycle, HooksRunInFrameOrderAndStartPrecedesTheFirstFrame) {
   EXPECT_THAT(journal, ElementsAre("a.frame", "b.frame", "a.gui", "b.gui"));
 }
 
+// Declares the hooks it is given; its overrides call the base versions before writing.
+class BaseCaller : public ComponentOf<BaseCaller> {
+ public:
+  BaseCaller(std::vector<std::string>& journal, HookSet hooks)
+      : journal_(&journal), hooks_(hooks) {}
+
+ protected:
+  HookSet Hooks() const override { return hooks_; }
+  void OnFrame() override {
+    Component::OnFrame();
+    journal_->push_back("frame");
+  }
+  void OnGui() override {
+    Component::OnGui();
+    journal_->push_back("gui");
+  }
+
+ private:
+  std::vector<std::string>* journal_;
+  HookSet hooks_;
+};
+
+TEST(EngineLifecycle, DeclaredHooksRunEveryFrameEvenWhenTheyCallTheBaseAndOthersNever) {
+  struct Case {
+    const char* name;
+    HookSet hooks;
+    std::vector<std::string> eachFrame;
+  };
+  const Case cases[] = {
+      {"both", {.frame = true, .gui = true}, {"frame", "gui"}},
+      {"frame only", {.frame = true}, {"frame"}},
+      {"gui only", {.gui = true}, {"gui"}},
+      {"none", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> journal;
+    Engine engine;
+    engine.RegisterScene(
+        "Only", [&](Engine& e) { e.CreateObject("b").AddComponent<BaseCaller>(journal, c.hooks); });
+    engine.Boot();
+    for (int frame = 0; frame < 3; ++frame) {
+      engine.Step();
+      EXPECT_EQ(journal, c.eachFrame) << "frame " << frame;
+      journal.clear();
+    }
+  }
+}
+
 // Adds a recording component to its own object in its first frame.
 class Spawner : public ComponentOf<Spawner> {
  public:
   explicit Spawner(std::vector<std::string>& journal) : journal_(&journal) {}
 
  protected:
+  HookSet Hooks() const override { return {.frame = true}; }
   void OnFrame() override {
     if (spawned_) return;
     spawned_ = true;
@@ -147,6 +197,7 @@ TEST(EngineObjects, CloneCopiesEveryComponentAndSharesNone) {
 
 class Thrower : public ComponentOf<Thrower> {
  protected:
+  HookSet Hooks() const override { return {.frame = true}; }
   void OnFrame() override { throw std::runtime_error("broken frame"); }
 };
 

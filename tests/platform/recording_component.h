@@ -16,6 +16,7 @@ class RecordingComponent : public ComponentOf<RecordingComponent> {
   int value = 0;
 
  protected:
+  HookSet Hooks() const override { return {.frame = true, .gui = true}; }
   void OnCreate() override { Note("create"); }
   void OnStart() override { Note("start"); }
   void OnFrame() override { Note("frame"); }
