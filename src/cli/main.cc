@@ -13,6 +13,7 @@
 #include "cli/numbers.h"
 #include "cli/output_files.h"
 #include "cli/report_input.h"
+#include "cli/study_command.h"
 #include "cli/terminal_text.h"
 #include "cli/visit.h"
 #include "cli/visit_command.h"
@@ -39,7 +40,8 @@ int Visit(Track track, const VisitArguments& arguments, std::optional<std::strin
   if (!outputs) return Fail(outputs.error());
   for (const std::string& warning : track.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
 
-  Walk walk = WalkFromTrack(track, options.gpsNoiseMeters, options.seed);
+  Walk walk =
+      WalkFromTrack(track, options.gpsNoiseMeters, options.seed, options.gpsNoiseTauSeconds);
   std::deque<TrackPoint>().swap(track.points);
   Result<VisitSummary> summary = RunVisit(walk, options, stdout, stderr);
   if (!summary) return Fail(summary.error());
@@ -101,6 +103,9 @@ int Main(int argc, char** argv) {
                    "Also write the zones and sites on a map as one self-contained HTML file")
       ->type_name("FILE.html");
 
+  StudyArguments studyArguments;
+  CLI::App* study = AddStudyCommand(app, studyArguments);
+
   LiveArguments liveArguments;
   CLI::App* live = AddLiveCommand(app, liveArguments);
 
@@ -152,6 +157,7 @@ int Main(int argc, char** argv) {
     }
     return 0;
   }
+  if (study->parsed()) return RunStudyCommand(studyArguments);
   if (live->parsed()) return RunLiveCommand(liveArguments);
   return kUsageError;
 }

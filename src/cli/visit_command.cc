@@ -15,6 +15,10 @@ namespace {
 
 // Noise beyond this is no longer a receiver's error but a jump across a region: 10 km.
 constexpr double kMaxGpsNoiseMeters = 10000;
+// A day: beyond it the error no longer drifts within a visit, and an object held that long is
+// never taken away.
+constexpr double kMaxNoiseTauSeconds = 86400;
+constexpr double kMaxZoneHoldSeconds = 86400;
 
 template <typename T>
 struct Choice {
@@ -47,6 +51,8 @@ constexpr OptionValue kOptionValues[] = {
     {"--second-answer", "grant|deny|deny-forever"},
     {"--gps-warmup", "SECONDS"},
     {"--gps-noise", "METRES"},
+    {"--gps-noise-tau", "SECONDS"},
+    {"--zone-hold", "SECONDS"},
     {"--seed", "N"},
     {"--planes-after", "SECONDS"},
     {"--screen", "WxH"},
@@ -127,6 +133,20 @@ void AddVisitArguments(CLI::App& command, VisitArguments& a) {
                               "deviation), 0 to {:g}",
                               kMaxGpsNoiseMeters))
       ->default_str("0");
+  command
+      .add_option("--gps-noise-tau", a.gpsNoiseTau,
+                  fmt::format("Correlation time of the GPS noise, seconds, 0 to {:g}: the error "
+                              "drifts as a receiver's does (first-order Gauss-Markov); 0 draws "
+                              "it afresh for every fix",
+                              kMaxNoiseTauSeconds))
+      ->default_str("0");
+  command
+      .add_option("--zone-hold", a.zoneHold,
+                  fmt::format("Keep the object shown through checks that find no zone until none "
+                              "has been found for this many seconds, 0 to {:g}; another site's "
+                              "zone still switches at once. 0: removed at the first such check",
+                              kMaxZoneHoldSeconds))
+      ->default_str("0");
   command.add_option("--seed", a.seed, "Seed of the GPS noise, for a reproducible run")
       ->default_str("1");
   command
@@ -196,6 +216,14 @@ Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
   }
   if (auto error =
           NonNegative(a.gpsNoise, "--gps-noise", options.gpsNoiseMeters, kMaxGpsNoiseMeters)) {
+    return R::Error(*error);
+  }
+  if (auto error = NonNegative(a.gpsNoiseTau, "--gps-noise-tau", options.gpsNoiseTauSeconds,
+                               kMaxNoiseTauSeconds)) {
+    return R::Error(*error);
+  }
+  if (auto error = NonNegative(a.zoneHold, "--zone-hold", options.app.zoneHoldSeconds,
+                               kMaxZoneHoldSeconds)) {
     return R::Error(*error);
   }
   Result<long long> seed = ParseInteger(a.seed, "--seed", 0, (1LL << 62));

@@ -25,6 +25,8 @@ struct VisitArguments {
   std::string gpsWarmup = "1";
   bool gpsFail = false;
   std::string gpsNoise = "0";
+  std::string gpsNoiseTau = "0";
+  std::string zoneHold = "0";
   std::string seed = "1";
   std::string planesAfter = "2";
   bool noPlanes = false;

@@ -18,6 +18,7 @@ struct VisitOptions {
   SimDeviceConfig device;
   std::vector<ScriptedPress> presses;
   double gpsNoiseMeters = 0;
+  double gpsNoiseTauSeconds = 0;  // correlation time of the noise; 0: independent fixes
   uint64_t seed = 1;
   int framesPerSecond = 60;
   // Where the settings live; a throw-away directory when empty.

@@ -3,7 +3,8 @@
 #include <GeographicLib/Geodesic.hpp>
 
 #include <cmath>
-#include <random>
+
+#include "platform/sim/gauss_markov.h"
 
 namespace sitewalk {
 namespace {
@@ -12,10 +13,13 @@ constexpr float kDefaultHorizontalAccuracy = 5.0f;
 constexpr float kDefaultVerticalAccuracy = 8.0f;
 // Recorded walks usually start with a real date; one without times starts at this instant.
 constexpr double kUntimedStartEpoch = 1779000000.0;
+// A fix's accuracy is the radius that holds the true position with 68 % probability: for a
+// circular Gaussian error of standard deviation sigma per axis, sigma * sqrt(-2 ln 0.32).
+constexpr double kAccuracyRadiusPerSigma = 1.5096;
 
 }  // namespace
 
-Walk WalkFromTrack(const Track& track, double noiseMeters, uint64_t seed) {
+Walk WalkFromTrack(const Track& track, double noiseMeters, uint64_t seed, double noiseTauSeconds) {
   const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
   Walk walk;
   bool timed = !track.points.empty() && track.points.front().time.has_value();
@@ -46,10 +50,15 @@ Walk WalkFromTrack(const Track& track, double noiseMeters, uint64_t seed) {
   }
   walk.fixes = walk.truePath;
   if (noiseMeters > 0) {
-    std::mt19937_64 random(seed);
-    std::normal_distribution<double> noise(0.0, noiseMeters);
+    Random random(seed);
+    GaussMarkov eastError(noiseMeters, noiseTauSeconds), northError(noiseMeters, noiseTauSeconds);
+    const double noiseRadius = kAccuracyRadiusPerSigma * noiseMeters;
+    double previousTime = 0;
     for (WalkPoint& fix : walk.fixes.Own()) {
-      double east = noise(random), north = noise(random);
+      const double dt = fix.time - previousTime;
+      previousTime = fix.time;
+      double east = eastError.Next(random, dt), north = northError.Next(random, dt);
+      fix.horizontalAccuracy = static_cast<float>(std::hypot(fix.horizontalAccuracy, noiseRadius));
       double azimuth = std::atan2(east, north) * 180.0 / M_PI;
       earth.Direct(fix.latitude, fix.longitude, azimuth, std::hypot(east, north), fix.latitude,
                    fix.longitude);

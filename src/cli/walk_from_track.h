@@ -19,7 +19,10 @@ struct Walk {
 
 // Times relative to the first fix (or at kWalkingSpeed when the track has none); accuracies from
 // the recorded dilution of precision where there is one. With noiseMeters > 0 every fix is moved
-// by horizontal Gaussian noise of that standard deviation, the same for the same seed.
-Walk WalkFromTrack(const Track& track, double noiseMeters, uint64_t seed);
+// by horizontal Gaussian noise of that standard deviation on each axis, the same for the same seed
+// on every host: independent from fix to fix with noiseTauSeconds 0, else a Gauss–Markov drift of
+// that correlation time. The accuracy of a moved fix then reports the noise as well.
+Walk WalkFromTrack(const Track& track, double noiseMeters, uint64_t seed,
+                   double noiseTauSeconds = 0);
 
 }  // namespace sitewalk

@@ -6,6 +6,7 @@
 #include "ar_session/check_ar_features.h"
 #include "location/location_content.h"
 #include "placement/ar_obj_placement.h"
+#include "placement/geofenced_placement.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -17,6 +18,14 @@
 
 namespace sitewalk {
 namespace {
+
+void SetZoneHold(const Engine& engine, double seconds) {
+  for (const auto& object : engine.objects()) {
+    if (auto* controller = object->GetComponent<GeofencedPlacement>()) {
+      controller->ZoneHoldSeconds = seconds;
+    }
+  }
+}
 
 constexpr std::string_view kNoticeText =
     "This walk places virtual sculptures at the sites of the route. Keep your eyes on the path "
@@ -68,6 +77,7 @@ void BuildMainArScene(Engine& engine, const AppOptions& options) {
   ARSessionConfig& sessionConfig = session.AddComponent<ARSessionConfig>();
 
   AddPlacementContent(engine, options.controller);
+  SetZoneHold(engine, options.zoneHoldSeconds);
   AddLocationContent(engine, ARobjPlacement::geoFenceCell);
 
   BindTo(AddButton(engine, kResetButtonObject), sessionConfig,

@@ -9,6 +9,8 @@ class Engine;
 struct AppOptions {
   // Which placement controller the AR scene carries.
   PlacementController controller = PlacementController::kPlane;
+  // How long the controller keeps the live object through checks that find no zone, seconds.
+  double zoneHoldSeconds = 0;
 };
 
 // Registers the app's three scenes, the boot scene first: "Boot", "Menu" and "MainARScene".

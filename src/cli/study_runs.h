@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cli/study_figures.h"
+#include "platform/result.h"
+#include "scenes/app_scenes.h"
+#include "tracks/track.h"
+
+namespace sitewalk {
+
+// One combination of the studied settings.
+struct StudyCase {
+  double noiseMeters = 0;
+  double noiseTauSeconds = 0;
+  double zoneHoldSeconds = 0;
+};
+
+struct StudyPlan {
+  std::vector<StudyCase> cases;
+  int runs = 100;
+  uint64_t firstSeed = 1;  // run i of every case uses seed firstSeed + i
+  int jobs = 1;            // worker processes; 1 runs in this process
+  bool progress = true;    // a bar on standard error when it is a terminal
+  PlacementController controller = PlacementController::kPlane;
+};
+
+struct StudyRuns {
+  SiteSpans trueVisits;
+  double until = 0;  // the end of every run
+  // Per case, per run: the spans each site's object was shown.
+  std::vector<std::vector<SiteSpans>> shows;
+};
+
+// Runs every case `plan.runs` times along `track`, the default visit of `sitewalk tour` with the
+// case's noise and hold. The results do not depend on the number of jobs. The error is one line.
+Result<StudyRuns> RunStudy(const Track& track, const StudyPlan& plan);
+
+}  // namespace sitewalk
