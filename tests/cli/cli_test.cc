@@ -16,6 +16,7 @@ using testing::CommandResult;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using testing::RunProgram;
 using testing::RunSitewalk;
 using testing::ScratchDirectory;
 
@@ -148,6 +149,15 @@ TEST(CellCommand, PrintsTokensForArgumentsAndForBatchInput) {
   EXPECT_THAT(batch.ErrLines(),
               ElementsAre("sitewalk cell: stdin:3: latitude \"north\" is not a number",
                           "sitewalk cell: stdin:5: level \"31\" is not in 0..30"));
+}
+
+TEST(CellCommand, StandardInputThatCannotBeReadIsOneLineAndExitStatusTwo) {
+  ScratchDirectory scratch;
+  const CommandResult run = RunProgram(
+      "/bin/sh", {"-c", std::string(SITEWALK_BINARY) + " cell < \"$0\"", scratch.path()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_THAT(run.ErrLines(), ElementsAre("sitewalk cell: stdin: cannot read: Is a directory"));
 }
 
 TEST(CommandErrors, BadInputGivesOneLineAndExitStatusTwo) {
