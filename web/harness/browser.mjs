@@ -36,15 +36,19 @@ function chromiumPath() {
   }
 }
 
-// Starts the server and the browser; `close()` stops both.
-export async function startBrowser() {
-  if (!existsSync(join(siteDir, 'sitewalk_web.wasm'))) {
+// How the tests launch chromium.
+export const launchOptions = () => ({
+  executablePath: chromiumPath(), headless: true, args: kChromiumArgs,
+});
+
+// Starts the server (the assembled site, unless a listening `server` is given) and the browser;
+// `close()` stops both.
+export async function startBrowser(server = null) {
+  if (!server && !existsSync(join(siteDir, 'sitewalk_web.wasm'))) {
     throw new Error(`no site in ${siteDir}: run node web/tools/assemble.mjs first`);
   }
-  const server = await serve(siteDir, 0);
-  const browser = await chromium.launch({
-    executablePath: chromiumPath(), headless: true, args: kChromiumArgs,
-  });
+  server ??= await serve(siteDir, 0);
+  const browser = await chromium.launch(launchOptions());
   const origin = `http://127.0.0.1:${server.address().port}`;
   return {
     origin,
@@ -99,7 +103,11 @@ async function newPage(browser, origin, {
   for (const script of initScripts) await context.addInitScript(script);
   const page = await context.newPage();
   if (deniedByBrowser) await denyGeolocation(browser, context, page);
+  return watch(context, page, `${origin}/${query}`);
+}
 
+// A session on `page`: its console and its failures collected from now on.
+function watch(context, page, url) {
   const messages = [];
   const problems = [];
   page.on('console', (message) => messages.push({ type: message.type(), text: message.text() }));
@@ -112,7 +120,7 @@ async function newPage(browser, origin, {
   const session = {
     page,
     context,
-    url: `${origin}/${query}`,
+    url,
     // The app's log so far: the text of every console.log line, in order.
     lines: () => messages.filter(({ type }) => type === 'log').map(({ text }) => text),
     // Everything on the console or in the page that is not a log line of the app.
@@ -132,6 +140,8 @@ async function newPage(browser, origin, {
                       () => `a line ${pattern}, got:\n${session.lines().join('\n')}`);
       return session.lines();
     },
+    // Another page (tab) of the same browser context, at the same address, not yet opened.
+    newTab: async () => watch(context, await context.newPage(), url),
     close: () => context.close(),
   };
   return session;

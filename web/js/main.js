@@ -6,6 +6,7 @@ import { showEndScreen } from './end_screen.js';
 import { createLocation, geolocationAvailable } from './location.js';
 import { createLog } from './log.js';
 import { startLoop } from './loop.js';
+import { startOffline } from './offline.js';
 import { createPermissions } from './permissions.js';
 import { settingsGet, settingsSet } from './settings.js';
 import { createUi } from './ui.js';
@@ -89,6 +90,7 @@ const arView = createArView({
 });
 
 addEventListener('resize', () => app.resize(...screenSize()));
+startOffline(document.getElementById('offline-status'));
 installBack(() => app.backKey());
 app.boot();
 startLoop(app, arView, () => {

@@ -1,9 +1,13 @@
 // Makes the static site: the page, the core module and the parts of three.js the page imports,
-// in one folder that any static HTTPS server can serve as it is.
+// its icons and web app manifest, and the worker that keeps an offline copy of exactly these
+// files, in one folder that any static HTTPS server can serve as it is.
 //   node web/tools/assemble.mjs [SITE_DIR]     (default: build-web/site in the repository)
-import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync,
+         writeFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { icons } from './icons.mjs';
 
 const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const repoDir = resolve(webDir, '..');
@@ -18,6 +22,26 @@ const kSiteFiles = ['models', 'sounds'];
 const kModule = ['sitewalk_web.js', 'sitewalk_web.wasm'];
 // Entry points of three.js; whatever they import by relative path comes along.
 const kThreeEntries = ['build/three.module.js', 'examples/jsm/loaders/GLTFLoader.js'];
+
+// The worker (a template, completed here with the build's file list) and the module that tells the
+// page which build it belongs to.
+const kWorker = 'sw.js';
+const kBuildModule = 'js/build.js';
+const kCachePrefix = 'sitewalk-';
+
+const kManifest = {
+  name: 'sitewalk',
+  short_name: 'sitewalk',
+  description: 'An augmented-reality guide for a walk past its sites',
+  id: './',
+  start_url: './',
+  scope: './',
+  // The system's status bar stays: on a long walk the visitor watches the battery.
+  display: 'standalone',
+  orientation: 'portrait',
+  background_color: '#000000',
+  theme_color: '#000000',
+};
 
 const kRelativeImport =
   /\b(?:from\s*|import\s*\(?\s*)['"](\.{1,2}\/[^'"]+)['"]/g;
@@ -49,11 +73,34 @@ function moduleGraph(root, entries) {
   return [...seen];
 }
 
-for (const owned of ['js', 'vendor']) rmSync(join(site, owned), { recursive: true, force: true });
-for (const name of kPage) copy(join(webDir, name), join(site, name));
-for (const name of kModule) copy(join(moduleDir, name), join(site, name));
+// The files under `dir`, as paths relative to it.
+function filesUnder(dir) {
+  return readdirSync(dir, { recursive: true, withFileTypes: true })
+    .filter((entry) => entry.isFile())
+    .map((entry) => relative(dir, join(entry.parentPath ?? entry.path, entry.name)));
+}
+
+const sha256 = (content) => createHash('sha256').update(content).digest('hex');
+
+// Every file the site ships, by path in the site: what the worker saves for offline use.
+const shipped = [];
+
+for (const owned of ['js', 'vendor', 'icons']) {
+  rmSync(join(site, owned), { recursive: true, force: true });
+}
+for (const name of kPage) {
+  const target = join(site, name);
+  copy(join(webDir, name), target);
+  shipped.push(...(statSync(target).isDirectory()
+    ? filesUnder(target).map((path) => join(name, path)) : [name]));
+}
+for (const name of kModule) {
+  copy(join(moduleDir, name), join(site, name));
+  shipped.push(name);
+}
 for (const file of moduleGraph(threeDir, kThreeEntries)) {
   copy(join(threeDir, file), join(site, 'vendor/three', file));
+  shipped.push(join('vendor/three', file));
 }
 for (const folder of kSiteFiles) {
   const source = join(webDir, folder);
@@ -65,5 +112,32 @@ for (const folder of kSiteFiles) {
     .map((entry) => entry.name)
     .sort();
   writeFileSync(join(target, 'index.json'), `${JSON.stringify(names)}\n`);
+  shipped.push(`${folder}/index.json`, ...names.map((name) => `${folder}/${name}`));
 }
-console.log(`assembled ${site}`);
+
+mkdirSync(join(site, 'icons'));
+const iconList = icons();
+for (const { src, png } of iconList) {
+  writeFileSync(join(site, src), png);
+  shipped.push(src);
+}
+const manifest = { ...kManifest, icons: iconList.map(({ png, ...icon }) => icon) };
+writeFileSync(join(site, 'manifest.json'), `${JSON.stringify(manifest, null, 2)}\n`);
+shipped.push('manifest.json');
+
+// The build's id is a hash of all its files and of the worker's code, so that any change makes a
+// new offline copy, and the worker script changes with it, which is how browsers notice a new
+// build.
+const digestOf = (path) => sha256(readFileSync(join(site, path)));
+const files = Object.fromEntries(shipped.sort().map((path) => [path, digestOf(path)]));
+const worker = readFileSync(join(webDir, kWorker), 'utf8');
+const build = sha256(JSON.stringify(files) + worker).slice(0, 16);
+const offline = { prefix: kCachePrefix, cache: `${kCachePrefix}${build}`, complete: 'offline-complete' };
+writeFileSync(join(site, kBuildModule),
+              '// The build this page belongs to, and the names of its offline copy.\n' +
+              `export const kOffline = ${JSON.stringify(offline)};\n`);
+files[kBuildModule] = digestOf(kBuildModule);
+writeFileSync(join(site, kWorker),
+              `const kOffline = ${JSON.stringify(offline)};\n` +
+              `const kFiles = ${JSON.stringify(files, null, 1)};\n\n${worker}`);
+console.log(`assembled ${site} (build ${build})`);
