@@ -28,9 +28,11 @@ Track InAndOutTwice() {
     for (int second = 0; second < kLegSeconds; ++second) {
       const double along = static_cast<double>(second) / kLegSeconds;
       const double north = offsets[leg] + (offsets[leg + 1] - offsets[leg]) * along;
-      track.points.push_back({.latitude = centre.lat + north * kOutsideNorthDegrees,
-                              .longitude = centre.lon,
-                              .time = kStart + kLegSeconds * leg + second});
+      TrackPoint point;
+      point.latitude = centre.lat + north * kOutsideNorthDegrees;
+      point.longitude = centre.lon;
+      point.time = kStart + kLegSeconds * leg + second;
+      track.points.push_back(point);
     }
   }
   return track;
