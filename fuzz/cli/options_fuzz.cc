@@ -42,9 +42,9 @@ constexpr IntegerRange kRanges[] = {
     {0, 30}, {1, 1000}, {0, 1LL << 62}, {1, 100000}, {LLONG_MIN, LLONG_MAX}};
 
 void CheckReaders(std::string_view text) {
-  Result<double> decimal = ParseDecimal(text, "x");
+  Result<double> decimal = ParseNumber(text, "x");
   Require(decimal ? std::isfinite(*decimal) : !decimal.error().empty(), "decimal", text);
-  Result<float> narrow = ParseDecimalFloat(text, "x");
+  Result<float> narrow = ParseFloatNumber(text, "x");
   Require(narrow ? std::isfinite(*narrow) && decimal.ok() : !narrow.error().empty(), "float", text);
   for (const IntegerRange& range : kRanges) {
     Result<long long> integer = ParseInteger(text, "x", range.min, range.max);

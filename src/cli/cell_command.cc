@@ -33,7 +33,7 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The plain decimals that ParseDecimalFloat reads, read once and without a copy; anything else,
+// The plain decimals that ParseFloatNumber reads, read once and without a copy; anything else,
 // or a value beyond float, goes the slow way, which also words the complaint.
 Result<float> ReadFloat(std::string_view text, std::string_view what) {
   std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
@@ -53,7 +53,7 @@ Result<float> ReadFloat(std::string_view text, std::string_view what) {
       std::isfinite(value)) {
     return value;
   }
-  return ParseDecimalFloat(text, what);
+  return ParseFloatNumber(text, what);
 }
 
 Result<int> ReadLevel(std::string_view text) {

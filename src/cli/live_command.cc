@@ -209,7 +209,8 @@ int RunLiveCommand(const LiveArguments& arguments) {
   if (!address) return Fail("--gpsd: " + address.error());
   VisitOptions options = std::move(resolved).value();
   if (!options.until) options.until = kForeverSeconds;
-  if (!options.settingsDirectory) options.settingsDirectory = DefaultSettingsDirectory();
+  if (!options.settingsDirectory && !options.freshSettings)
+    options.settingsDirectory = DefaultSettingsDirectory();
   options.progress = false;
   Status outputs = CheckVisitOutputs(options, {});
   if (!outputs) return Fail(outputs.error());

@@ -35,7 +35,8 @@ int Visit(Track track, const VisitArguments& arguments, std::optional<std::strin
   Result<VisitOptions> resolved = ResolveVisitArguments(arguments);
   if (!resolved) return Fail(resolved.error());
   VisitOptions options = std::move(resolved).value();
-  if (!options.settingsDirectory) options.settingsDirectory = std::move(defaultSettings);
+  if (!options.settingsDirectory && !options.freshSettings)
+    options.settingsDirectory = std::move(defaultSettings);
   Status outputs = CheckVisitOutputs(options, std::move(inputs));
   if (!outputs) return Fail(outputs.error());
   for (const std::string& warning : track.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
@@ -130,7 +131,7 @@ int Main(int argc, char** argv) {
     return Visit(std::move(track).value(), tourArguments, std::nullopt, {});
   }
   if (run->parsed()) {
-    Result<double> gap = ParseDecimal(maxGap, "--max-gap");
+    Result<double> gap = ParseNumber(maxGap, "--max-gap");
     if (!gap || *gap < 0) return Fail(gap ? "--max-gap must not be negative" : gap.error());
     Result<Track> track = ReadTrackFile(trackFile);
     if (!track) return Fail(track.error());

@@ -3,58 +3,32 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "cli/terminal_text.h"
+#include "platform/decimal_reader.h"
 
 namespace sitewalk {
-namespace {
 
-// Whether text is [+-]digits[.digits][(e|E)[+-]digits] with at least one digit in the mantissa.
-bool IsPlainDecimal(std::string_view text) {
-  size_t i = 0;
-  auto digits = [&] {
-    size_t start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    return i - start;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t mantissa = digits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  return i == text.size();
-}
-
-}  // namespace
-
-Result<double> ParseDecimal(std::string_view text, std::string_view what) {
-  std::string copy(text);
-  if (!IsPlainDecimal(copy)) {
+Result<double> ParseNumber(std::string_view text, std::string_view what) {
+  std::optional<double> value = ReadDecimal(text, kScientificDecimal);
+  if (!value) {
     return Result<double>::Error(std::string(what) + " " + QuotedForTerminal(text) +
                                  " is not a number");
   }
-  errno = 0;
-  double value = std::strtod(copy.c_str(), nullptr);
-  if (errno == ERANGE && std::isinf(value)) {
+  if (std::isinf(*value)) {
     return Result<double>::Error(std::string(what) + " " + QuotedForTerminal(text) +
                                  " is out of range");
   }
-  return value;
+  return *value;
 }
 
-Result<float> ParseDecimalFloat(std::string_view text, std::string_view what) {
-  Result<double> wide = ParseDecimal(text, what);
-  if (!wide) return Result<float>::Error(wide.error());
+Result<float> ParseFloatNumber(std::string_view text, std::string_view what) {
+  Result<double> wide = ParseNumber(text, what);
+  if (!wide) return wide.status();
+  // Read again rather than narrowed, which could round twice.
   std::string copy(text);
-  errno = 0;
   float value = std::strtof(copy.c_str(), nullptr);
   if (std::isinf(value)) {
     return Result<float>::Error(std::string(what) + " " + QuotedForTerminal(text) +

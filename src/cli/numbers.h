@@ -6,11 +6,11 @@
 
 namespace sitewalk {
 
-// Strict readers for numbers typed on the command line or in batch input: plain decimal notation
-// (an optional sign, digits, an optional fraction and exponent), nothing before or after, finite.
+// Strict readers for numbers typed on the command line or in batch input: decimal notation (an
+// optional sign, digits, an optional fraction and exponent), nothing before or after, finite.
 // The error says what was expected and quotes the text.
-Result<double> ParseDecimal(std::string_view text, std::string_view what);
-Result<float> ParseDecimalFloat(std::string_view text, std::string_view what);
+Result<double> ParseNumber(std::string_view text, std::string_view what);
+Result<float> ParseFloatNumber(std::string_view text, std::string_view what);
 // A whole number in [min, max].
 Result<long long> ParseInteger(std::string_view text, std::string_view what, long long min,
                                long long max);

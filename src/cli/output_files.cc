@@ -47,23 +47,22 @@ std::optional<std::string> CannotWrite(const std::string& path) {
   return std::nullopt;
 }
 
-// Empty on success, else why not.
-std::string WriteAll(int fd, std::string_view content) {
+Status WriteAll(int fd, std::string_view content) {
   while (!content.empty()) {
     const ssize_t written = ::write(fd, content.data(), content.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return std::strerror(errno);
+    if (written < 0) return Status::Error(std::strerror(errno));
     content.remove_prefix(static_cast<size_t>(written));
   }
-  return "";
+  return Status();
 }
 
-std::string WriteFile(const std::string& path, std::string_view content) {
+Status WriteFile(const std::string& path, std::string_view content) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  std::string why = WriteAll(fd, content);
-  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-  return why;
+  if (fd < 0) return Status::Error(std::strerror(errno));
+  Status written = WriteAll(fd, content);
+  if (::close(fd) != 0 && written) return Status::Error(std::strerror(errno));
+  return written;
 }
 
 // A new file named from `pattern`, which ends in XXXXXX and then `suffix`, holding `content`.
@@ -72,7 +71,7 @@ std::optional<std::string> Keep(std::string pattern, const std::string& suffix,
   pattern += "XXXXXX" + suffix;
   const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
   if (fd < 0) return std::nullopt;
-  const bool written = WriteAll(fd, content).empty();
+  const bool written = WriteAll(fd, content).ok();
   if (::close(fd) == 0 && written) return pattern;
   ::unlink(pattern.c_str());
   return std::nullopt;
@@ -112,9 +111,10 @@ Status CheckOutputFiles(const std::vector<NamedFile>& inputs,
 }
 
 Status WriteOutputFile(std::string_view what, const std::string& path, std::string_view content) {
-  const std::string why = WriteFile(path, content);
-  if (why.empty()) return {};
-  std::string error = "cannot write " + std::string(what) + " " + ForTerminal(path) + ": " + why;
+  const Status written = WriteFile(path, content);
+  if (written) return written;
+  std::string error =
+      "cannot write " + std::string(what) + " " + ForTerminal(path) + ": " + written.error();
   const fs::path requested(path);
   const std::string suffix = requested.extension().string();
   const std::string stem = requested.stem().string();

@@ -30,7 +30,7 @@ Result<std::vector<double>> ParseList(const std::string& text, std::string_view 
   std::stringstream items(text);
   std::string item;
   while (std::getline(items, item, ',')) {
-    Result<double> value = ParseDecimal(item, option);
+    Result<double> value = ParseNumber(item, option);
     if (!value) return R::Error(value.error());
     if (*value < 0 || *value > max) {
       return R::Error(

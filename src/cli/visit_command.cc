@@ -85,7 +85,7 @@ Result<T> Choose(const std::array<Choice<T>, N>& choices, const std::string& tex
 std::optional<std::string> NonNegative(const std::string& text, std::string_view option,
                                        double& out,
                                        double max = std::numeric_limits<double>::infinity()) {
-  Result<double> value = ParseDecimal(text, option);
+  Result<double> value = ParseNumber(text, option);
   if (!value) return value.error();
   if (*value < 0)
     return std::string(option) + " " + QuotedForTerminal(text) + " must not be negative";
@@ -159,8 +159,14 @@ void AddVisitArguments(CLI::App& command, VisitArguments& a) {
   command.add_option("--screen", a.screen, "Screen size in pixels, WIDTHxHEIGHT")
       ->default_str("1080x2340");
   command.add_option("--fps", a.fps, "Frames per second of the simulated clock")->default_str("60");
-  command.add_option("--settings-dir", a.settingsDir,
-                     "Directory of the settings store (the acceptance of the notice)");
+  CLI::Option* settingsDir =
+      command.add_option("--settings-dir", a.settingsDir,
+                         "Directory of the settings store (the acceptance of the notice)");
+  command
+      .add_flag("--fresh-settings", a.freshSettings,
+                "A throw-away settings store for this run, as tour has by default, so that runs at "
+                "the same time do not see each other's acceptance of the notice")
+      ->excludes(settingsDir);
   command.add_option("--until", a.until,
                      "End the run at this many seconds since the app started (default: 10 s "
                      "after the walk's last fix)");
@@ -250,6 +256,7 @@ Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
   options.framesPerSecond = static_cast<int>(*fps);
 
   options.settingsDirectory = a.settingsDir;
+  options.freshSettings = a.freshSettings;
   if (a.until) {
     double until = 0;
     if (auto error = NonNegative(*a.until, "--until", until)) return R::Error(*error);

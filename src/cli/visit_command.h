@@ -34,6 +34,7 @@ struct VisitArguments {
   std::string screen = "1080x2340";
   std::string fps = "60";
   std::optional<std::string> settingsDir;
+  bool freshSettings = false;
   std::optional<std::string> until;
   std::string logFormat = "plain";
   std::optional<std::string> events;

@@ -23,6 +23,8 @@ struct VisitOptions {
   int framesPerSecond = 60;
   // Where the settings live; a throw-away directory when empty.
   std::optional<std::string> settingsDirectory;
+  // A throw-away store even where the command would fill in a default directory.
+  bool freshSettings = false;
   // End of the run in seconds since the app started; default: 10 s after the walk's last fix.
   std::optional<double> until;
   LogFormat logFormat = LogFormat::kPlain;

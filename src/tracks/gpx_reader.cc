@@ -111,7 +111,7 @@ std::optional<double> ReadCoordinate(const std::optional<std::string>& raw, Coor
     return std::nullopt;
   }
   std::string_view text = TrimXmlSpace(*raw);
-  std::optional<double> value = ParseDecimal(text);
+  std::optional<double> value = ReadTrackDecimal(text);
   if (!value) {
     why = fmt::format("{} {} is not a decimal number", coordinate.attribute, Quoted(text));
   } else if (*value < -coordinate.limit || *value > coordinate.limit) {
@@ -131,10 +131,10 @@ struct PointField {
 };
 
 constexpr std::array<PointField, 4> kPointFields = {{
-    {"ele", ParseDecimal, 1, &TrackPoint::elevation, "a decimal number"},
+    {"ele", ReadTrackDecimal, 1, &TrackPoint::elevation, "a decimal number"},
     {"time", ParseIsoTime, 1, &TrackPoint::time, "an ISO 8601 time"},
-    {"hdop", ParseUnsignedDecimal, 1, &TrackPoint::hdop, "a number of 0 or more"},
-    {"vdop", ParseUnsignedDecimal, kUereMeters, &TrackPoint::verticalAccuracy,
+    {"hdop", ReadTrackUnsignedDecimal, 1, &TrackPoint::hdop, "a number of 0 or more"},
+    {"vdop", ReadTrackUnsignedDecimal, kUereMeters, &TrackPoint::verticalAccuracy,
      "a number of 0 or more"},
 }};
 

@@ -177,7 +177,7 @@ std::optional<double> ParseTimeOfDay(std::string_view text) {
   }
   int hours = (text[0] - '0') * 10 + (text[1] - '0');
   int minutes = (text[2] - '0') * 10 + (text[3] - '0');
-  std::optional<double> seconds = ParseUnsignedDecimal(text.substr(4));
+  std::optional<double> seconds = ReadTrackUnsignedDecimal(text.substr(4));
   if (!seconds || hours > 23 || minutes > 59 || *seconds >= 61) return std::nullopt;
   return hours * 3600.0 + minutes * 60.0 + *seconds;
 }
@@ -214,8 +214,8 @@ std::optional<double> ParseCoordinate(std::string_view value, std::string_view h
   std::optional<double> degrees;
   std::optional<double> minutes;
   if (wholeDigits >= 3) {
-    degrees = ParseUnsignedDecimal(value.substr(0, wholeDigits - 2));
-    minutes = ParseUnsignedDecimal(value.substr(wholeDigits - 2));
+    degrees = ReadTrackUnsignedDecimal(value.substr(0, wholeDigits - 2));
+    minutes = ReadTrackUnsignedDecimal(value.substr(wholeDigits - 2));
   }
   if (value.empty()) {
     why = fmt::format("no {}", axis.name);
@@ -266,9 +266,9 @@ struct NumberField {
   const char* expected;
 };
 
-constexpr NumberField kHdopField = {"HDOP", ParseUnsignedDecimal, "a number of 0 or more"};
-constexpr NumberField kVdopField = {"VDOP", ParseUnsignedDecimal, "a number of 0 or more"};
-constexpr NumberField kAltitudeField = {"altitude", ParseDecimal, "a decimal number"};
+constexpr NumberField kHdopField = {"HDOP", ReadTrackUnsignedDecimal, "a number of 0 or more"};
+constexpr NumberField kVdopField = {"VDOP", ReadTrackUnsignedDecimal, "a number of 0 or more"};
+constexpr NumberField kAltitudeField = {"altitude", ReadTrackDecimal, "a decimal number"};
 
 // An empty field is an absent value; anything else must parse, or `what` is skipped.
 bool ReadOptional(std::string_view text, const NumberField& field, const char* what,

@@ -114,7 +114,7 @@ std::optional<double> ParseIsoTime(std::string_view text) {
     if (pos == fractionStart) return std::nullopt;
   }
   std::optional<double> second =
-      ParseUnsignedDecimal(text.substr(secondsStart, pos - secondsStart));
+      ReadTrackUnsignedDecimal(text.substr(secondsStart, pos - secondsStart));
   std::optional<int> zone = ReadZone(text, pos);
   std::optional<std::int64_t> days = DaysFromDate(*year, *month, *day);
   if (!second || !zone || !days || *hour > 23 || *minute > 59 || *second >= 61) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -96,6 +97,30 @@ TEST(RunCommand, ASecondRunOnTheSameSettingsGoesStraightToTheArScene) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "ARobjPlacement: Awake");
   EXPECT_THAT(second.err, HasSubstr("press \"ar\" at 1 s: no \"AR button\" on screen"));
+}
+
+TEST(RunCommand, FreshSettingsLeaveTheDefaultStoreAlone) {
+  ScratchDirectory stateHome;
+  ASSERT_EQ(::setenv("XDG_STATE_HOME", stateHome.path().c_str(), 1), 0);
+  std::vector<std::string> arguments = {
+      "run", "--track", kFixtures + "/medusa.gpx", "--fresh-settings", "--until", "5"};
+  ASSERT_EQ(RunSitewalk(arguments).exitCode, 0);
+  CommandResult second = RunSitewalk(arguments);
+  ::unsetenv("XDG_STATE_HOME");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  std::vector<std::string> lines = second.OutLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "SceneSelection: Start");
+  EXPECT_TRUE(std::filesystem::is_empty(stateHome.path()));
+}
+
+TEST(RunCommand, FreshSettingsAndASettingsDirectoryExcludeEachOther) {
+  ScratchDirectory settings;
+  CommandResult result = RunSitewalk({"run", "--track", kFixtures + "/medusa.gpx",
+                                      "--fresh-settings", "--settings-dir", settings.path()});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.err, HasSubstr("--settings-dir excludes --fresh-settings"));
+  EXPECT_EQ(result.out, "");
 }
 
 TEST(TourCommand, ShowsEveryParkSiteAndExitsCleanly) {

@@ -46,7 +46,7 @@ constexpr DecimalCase kDecimalCases[] = {
 TEST(DecimalTest, AcceptsPlainDecimalsOnly) {
   for (const DecimalCase& row : kDecimalCases) {
     SCOPED_TRACE(row.text);
-    EXPECT_EQ(ParseDecimal(row.text), row.value);
+    EXPECT_EQ(ReadTrackDecimal(row.text), row.value);
   }
 }
 
@@ -57,14 +57,14 @@ TEST(DecimalTest, RoundsLikeTheCLibraryForAnyNumberOfDigits) {
   for (int i = 0; i < 10000; ++i) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals(random), std::pow(10.0, magnitude(random)));
-    EXPECT_EQ(ParseDecimal(text), std::strtod(text, nullptr)) << text;
+    EXPECT_EQ(ReadTrackDecimal(text), std::strtod(text, nullptr)) << text;
   }
 }
 
 TEST(DecimalTest, UnsignedRefusesSigns) {
-  EXPECT_EQ(ParseUnsignedDecimal("1.5"), 1.5);
-  EXPECT_EQ(ParseUnsignedDecimal("-1.5"), std::nullopt);
-  EXPECT_EQ(ParseUnsignedDecimal("+1.5"), std::nullopt);
+  EXPECT_EQ(ReadTrackUnsignedDecimal("1.5"), 1.5);
+  EXPECT_EQ(ReadTrackUnsignedDecimal("-1.5"), std::nullopt);
+  EXPECT_EQ(ReadTrackUnsignedDecimal("+1.5"), std::nullopt);
 }
 
 TEST(DecimalTest, ReadsAPointWhateverTheNumericLocale) {
@@ -78,9 +78,9 @@ TEST(DecimalTest, ReadsAPointWhateverTheNumericLocale) {
     }
   }
   if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
-  std::optional<double> withPoint = ParseDecimal("44.5");
-  std::optional<double> manyDigits = ParseDecimal("44.50123456789012345678");
-  std::optional<double> withComma = ParseDecimal("44,5");
+  std::optional<double> withPoint = ReadTrackDecimal("44.5");
+  std::optional<double> manyDigits = ReadTrackDecimal("44.50123456789012345678");
+  std::optional<double> withComma = ReadTrackDecimal("44,5");
   std::setlocale(LC_NUMERIC, previous.c_str());
   EXPECT_EQ(withPoint, 44.5) << chosen;
   EXPECT_EQ(manyDigits, 44.50123456789012345678) << chosen;

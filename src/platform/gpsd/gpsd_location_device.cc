@@ -66,18 +66,21 @@ class GpsdLocationDevice::Session {
     gps_close(&data_);
   }
 
-  // Empty on success, else the reason.
-  std::string Open(const GpsdAddress& address) {
+  // sitewalk::Status in full: the device's Status() hides the type here.
+  sitewalk::Status Open(const GpsdAddress& address) {
     if (gps_open(address.host.c_str(), address.port.c_str(), &data_) != 0) {
-      return gps_errstr(errno);
+      return sitewalk::Status::Error(gps_errstr(errno));
     }
     open_ = true;
-    if (gps_stream(&data_, WATCH_ENABLE | WATCH_JSON, nullptr) != 0) return gps_errstr(errno);
+    if (gps_stream(&data_, WATCH_ENABLE | WATCH_JSON, nullptr) != 0) {
+      return sitewalk::Status::Error(gps_errstr(errno));
+    }
     // The library's read must come back at once when nothing whole is in its buffer.
     int flags = fcntl(data_.gps_fd, F_GETFL);
-    if (flags < 0 || fcntl(data_.gps_fd, F_SETFL, flags | O_NONBLOCK) != 0)
-      return std::strerror(errno);
-    return "";
+    if (flags < 0 || fcntl(data_.gps_fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+      return sitewalk::Status::Error(std::strerror(errno));
+    }
+    return sitewalk::Status();
   }
 
   // Waits a little for the next message; a position report is left in `report`.
@@ -202,8 +205,8 @@ void GpsdLocationDevice::Stream() {
     // The probe bounds the time an unreachable host can hold the thread; the library's own
     // connect would wait for the system's TCP timeout.
     sitewalk::Status probe = ProbeGpsd(address_, timings_.answerTimeout);
-    std::string why = probe ? session.Open(address_) : probe.error();
-    if (why.empty()) {
+    sitewalk::Status connected = probe ? session.Open(address_) : probe;
+    if (connected) {
       SetLink(Link::kConnected);
       // A connection counts as back once a position report comes through it; one dropped
       // before that is part of the same outage.
@@ -219,7 +222,7 @@ void GpsdLocationDevice::Stream() {
         told = true;
       }
     } else if (!told) {
-      Note("cannot reach gpsd at " + where + " (" + why + "); retrying");
+      Note("cannot reach gpsd at " + where + " (" + connected.error() + "); retrying");
       told = true;
     }
     if (stopping()) break;

@@ -62,27 +62,26 @@ std::string NoAnswer(std::chrono::milliseconds timeout) {
   return fmt::format("no answer within {:g} s", static_cast<double>(timeout.count()) / 1000.0);
 }
 
-// Connects to one resolved address and waits for the first byte; empty on success, else why not.
-std::string Try(const addrinfo& address, Clock::time_point deadline,
-                std::chrono::milliseconds timeout) {
+// Connects to one resolved address and waits for the first byte.
+Status Try(const addrinfo& address, Clock::time_point deadline, std::chrono::milliseconds timeout) {
   Socket socket(::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                          address.ai_protocol));
-  if (socket.fd() < 0) return std::strerror(errno);
+  if (socket.fd() < 0) return Status::Error(std::strerror(errno));
   if (connect(socket.fd(), address.ai_addr, address.ai_addrlen) != 0) {
-    if (errno != EINPROGRESS) return std::strerror(errno);
-    if (!WaitFor(socket.fd(), POLLOUT, deadline)) return NoAnswer(timeout);
+    if (errno != EINPROGRESS) return Status::Error(std::strerror(errno));
+    if (!WaitFor(socket.fd(), POLLOUT, deadline)) return Status::Error(NoAnswer(timeout));
     int error = 0;
     socklen_t size = sizeof error;
     if (getsockopt(socket.fd(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
-      return std::strerror(errno);
+      return Status::Error(std::strerror(errno));
     }
-    if (error != 0) return std::strerror(error);
+    if (error != 0) return Status::Error(std::strerror(error));
   }
-  if (!WaitFor(socket.fd(), POLLIN, deadline)) return NoAnswer(timeout);
+  if (!WaitFor(socket.fd(), POLLIN, deadline)) return Status::Error(NoAnswer(timeout));
   char byte;
   ssize_t got = recv(socket.fd(), &byte, 1, 0);
-  if (got == 1) return "";
-  return got == 0 ? "closed the connection at once" : std::strerror(errno);
+  if (got == 1) return Status();
+  return Status::Error(got == 0 ? "closed the connection at once" : std::strerror(errno));
 }
 
 }  // namespace
@@ -99,12 +98,12 @@ Status ProbeGpsd(const GpsdAddress& address, std::chrono::milliseconds timeout) 
   }
   // "localhost" may resolve to ::1 first while gpsd listens on 127.0.0.1 only: the last reason
   // stands only when no address answers.
-  std::string why;
+  Status last = Status::Error("no address to try");
   for (const addrinfo* each = resolved.first(); each; each = each->ai_next) {
-    why = Try(*each, deadline, timeout);
-    if (why.empty()) return Status();
+    last = Try(*each, deadline, timeout);
+    if (last) return last;
   }
-  return Status::Error(why);
+  return last;
 }
 
 }  // namespace sitewalk

@@ -1,8 +1,9 @@
 #include "platform/sim/press_script.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
+
+#include "platform/decimal_reader.h"
 
 namespace sitewalk {
 
@@ -48,18 +49,13 @@ Result<ScriptedPress> ParsePress(std::string_view text) {
     return Result<ScriptedPress>::Error("unknown button \"" + std::string(name) + "\" in press \"" +
                                         std::string(text) + "\"; known: " + PressNames());
   }
-  std::string seconds(text.substr(at + 1));
-  char* end = nullptr;
-  errno = 0;
-  bool startsLikeANumber =
-      !seconds.empty() && ((seconds[0] >= '0' && seconds[0] <= '9') || seconds[0] == '.');
-  double value = startsLikeANumber ? std::strtod(seconds.c_str(), &end) : NAN;
-  if (!startsLikeANumber || end != seconds.c_str() + seconds.size() || errno != 0 ||
-      !std::isfinite(value) || value < 0 || seconds.find_first_of("xXpP") != std::string::npos) {
-    return Result<ScriptedPress>::Error("time \"" + seconds + "\" in press \"" + std::string(text) +
-                                        "\" is not a number of seconds >= 0");
+  std::string_view seconds = text.substr(at + 1);
+  std::optional<double> value = ReadDecimal(seconds, kUnsignedScientificDecimal);
+  if (!value || !std::isfinite(*value)) {
+    return Result<ScriptedPress>::Error("time \"" + std::string(seconds) + "\" in press \"" +
+                                        std::string(text) + "\" is not a number of seconds >= 0");
   }
-  return ScriptedPress{target, value};
+  return ScriptedPress{target, *value};
 }
 
 }  // namespace sitewalk

@@ -29,7 +29,8 @@ struct ScriptedPress {
   double seconds;  // since the app started
 };
 
-// Reads "NAME@SECONDS", e.g. "ar@1" or "yes@4.5"; SECONDS is a finite number >= 0.
+// Reads "NAME@SECONDS", e.g. "ar@1" or "yes@4.5"; SECONDS is digits with an optional point and
+// exponent ("4.5", "1e2"), no sign, finite.
 Result<ScriptedPress> ParsePress(std::string_view text);
 
 // The press names joined by ", ", for help and error texts.
