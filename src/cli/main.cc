@@ -13,6 +13,7 @@
 #include "cli/numbers.h"
 #include "cli/output_files.h"
 #include "cli/report_input.h"
+#include "cli/sites_command.h"
 #include "cli/study_command.h"
 #include "cli/terminal_text.h"
 #include "cli/visit.h"
@@ -22,6 +23,7 @@
 #include "platform/sim/settings_location.h"
 #include "report/report_html.h"
 #include "routes/builtin_routes.h"
+#include "sites/site_file.h"
 #include "tracks/track.h"
 
 namespace sitewalk {
@@ -110,6 +112,18 @@ int Main(int argc, char** argv) {
   LiveArguments liveArguments;
   CLI::App* live = AddLiveCommand(app, liveArguments);
 
+  std::optional<std::string> sitesFile;
+  for (CLI::App* command : {tour, run, live, study, zones}) {
+    command
+        ->add_option("--sites", sitesFile,
+                     "A site file (GeoJSON, docs/site-file.md) in place of the built-in site "
+                     "table; a bad one is reported and exits with status 2")
+        ->type_name("FILE");
+  }
+
+  SitesArguments sitesArguments;
+  CLI::App* sites = AddSitesCommand(app, sitesArguments);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -120,6 +134,12 @@ int Main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     return Fail(std::string(e.what()) + " (see sitewalk --help)");
+  }
+
+  if (sitesFile) {
+    Result<std::shared_ptr<const SiteTable>> table = ReadSiteFile(*sitesFile);
+    if (!table) return Fail(table.error());
+    UseSiteTable(std::move(table).value());
   }
 
   if (tour->parsed()) {
@@ -160,6 +180,7 @@ int Main(int argc, char** argv) {
   }
   if (study->parsed()) return RunStudyCommand(studyArguments);
   if (live->parsed()) return RunLiveCommand(liveArguments);
+  if (sites->parsed()) return RunSitesCommand(*sites, sitesArguments, stdout);
   return kUsageError;
 }
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "geofence/static_locations.h"
-
 namespace sitewalk {
 namespace {
 
@@ -27,8 +25,8 @@ std::string Seconds(double seconds) {
 }
 
 void AddSitesAndZones(Report& report, const std::vector<ZoneCheck>& checks) {
-  for (const SiteRecord& site : StaticLocations::kSites) {
-    report.sites.push_back({std::string(site.name), site.lat, site.lon});
+  for (const SitePoint& site : SitesInUse()) {
+    report.sites.push_back({std::string(site.name), site.latitude, site.longitude});
   }
   for (const ZoneCheck& check : checks) {
     report.zones.push_back({std::string(check.site), std::string(check.zone),
@@ -145,7 +143,7 @@ Report ZonesReport(const std::vector<ZoneCheck>& checks) {
     outside += check.enterable && !check.coordinatesInside;
   }
   report.facts = {
-      {"sites", fmt::format("{}", StaticLocations::kSites.size())},
+      {"sites", fmt::format("{}", SitesInUse().size())},
       {"zones", fmt::format("{} ({} of them cells)", checks.size(), cells)},
       {"zones without their site's coordinates", fmt::format("{}", outside)},
   };

@@ -9,6 +9,7 @@
 #include "geofence/s2_cell_id.h"
 #include "geofence/s2_geofence.h"
 #include "geofence/static_locations.h"
+#include "placement/site_table.h"
 
 namespace sitewalk {
 namespace {
@@ -44,18 +45,18 @@ double DistanceToCell(double latitude, double longitude, S2CellId cell) {
   return nearest;
 }
 
-ZoneCheck Check(const SiteRecord& site, std::string_view zone) {
-  double latitude = static_cast<double>(site.lat);
-  double longitude = static_cast<double>(site.lon);
+ZoneCheck Check(SitePoint site, std::string_view declaredCell18, std::string_view zone) {
+  double latitude = static_cast<double>(site.latitude);
+  double longitude = static_cast<double>(site.longitude);
   S2CellId cell = S2CellId::FromToken(zone);
   ZoneCheck check{site.name,
-                  site.lat,
-                  site.lon,
+                  site.latitude,
+                  site.longitude,
                   zone,
                   cell.is_valid() && cell.level() == 17,
                   false,
                   0,
-                  site.cell18,
+                  declaredCell18,
                   S2Geofence::CellIdFromCoord(latitude, longitude, 18)};
   if (!check.enterable) return check;
   check.coordinatesInside = S2Geofence::CellIdFromCoord(latitude, longitude, 17) == zone;
@@ -67,11 +68,32 @@ ZoneCheck Check(const SiteRecord& site, std::string_view zone) {
 
 std::vector<ZoneCheck> CheckZones() {
   std::vector<ZoneCheck> checks;
+  if (const SiteTable* table = SiteTableInUse().get()) {
+    for (const SiteEntry& site : table->sites()) {
+      for (const std::string& zone : site.zones) {
+        checks.push_back(Check({site.name, site.lat, site.lon}, "", zone));
+      }
+    }
+    return checks;
+  }
   for (const SiteRecord& site : StaticLocations::kSites) {
-    checks.push_back(Check(site, site.cell17));
-    if (!site.cell17Second.empty()) checks.push_back(Check(site, site.cell17Second));
+    const SitePoint point{site.name, site.lat, site.lon};
+    checks.push_back(Check(point, site.cell18, site.cell17));
+    if (!site.cell17Second.empty()) checks.push_back(Check(point, site.cell18, site.cell17Second));
   }
   return checks;
+}
+
+std::vector<SitePoint> SitesInUse() {
+  std::vector<SitePoint> sites;
+  if (const SiteTable* table = SiteTableInUse().get()) {
+    for (const SiteEntry& site : table->sites()) sites.push_back({site.name, site.lat, site.lon});
+    return sites;
+  }
+  for (const SiteRecord& site : StaticLocations::kSites) {
+    sites.push_back({site.name, site.lat, site.lon});
+  }
+  return sites;
 }
 
 std::string FormatZoneTable(const std::vector<ZoneCheck>& checks) {
@@ -87,10 +109,13 @@ std::string FormatZoneTable(const std::vector<ZoneCheck>& checks) {
     } else {
       where = fmt::format("outside, {:.0f} m away", check.distanceMeters);
     }
-    out += fmt::format("{:<16} {:>10} {:>10}  {:<10}  {:<24}  {:<10} {:<10}{}\n", check.site,
-                       fmt::format("{}", check.latitude), fmt::format("{}", check.longitude),
-                       check.zone, where, check.declaredCell18, check.cell18OfCoordinates,
-                       check.declaredCell18 == check.cell18OfCoordinates ? "" : " (differs)");
+    out += fmt::format(
+        "{:<16} {:>10} {:>10}  {:<10}  {:<24}  {:<10} {:<10}{}\n", check.site,
+        fmt::format("{}", check.latitude), fmt::format("{}", check.longitude), check.zone, where,
+        check.declaredCell18, check.cell18OfCoordinates,
+        check.declaredCell18.empty() || check.declaredCell18 == check.cell18OfCoordinates
+            ? ""
+            : " (differs)");
   }
   return out;
 }

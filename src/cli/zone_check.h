@@ -19,8 +19,19 @@ struct ZoneCheck {
   std::string cell18OfCoordinates;
 };
 
-// One row per zone of every site, in the site table's order.
+// One row per zone of every site, in the site table's order: the table in use (SiteTableInUse),
+// whose rows declare no level-18 token, else the compiled-in one. The rows view that table.
 std::vector<ZoneCheck> CheckZones();
+
+// A site of the table in use, else of the compiled-in one, where it stands.
+struct SitePoint {
+  std::string_view name;
+  float latitude;
+  float longitude;
+};
+
+// The sites of the table CheckZones reads, in its order.
+std::vector<SitePoint> SitesInUse();
 
 // The table that `sitewalk zones` prints.
 std::string FormatZoneTable(const std::vector<ZoneCheck>& checks);

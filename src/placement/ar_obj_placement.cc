@@ -37,7 +37,7 @@ static_assert(OneRowPerZone(kDispatchTable));
 
 }  // namespace
 
-ARobjPlacement::ARobjPlacement() : GeofencedPlacement(state, kDispatchTable) {}
+ARobjPlacement::ARobjPlacement() : GeofencedPlacement(state, kDispatchTable, &SiteEntry::plane) {}
 
 std::unique_ptr<Component> ARobjPlacement::Copy() const {
   return std::make_unique<ARobjPlacement>(*this);

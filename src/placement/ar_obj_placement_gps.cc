@@ -36,7 +36,8 @@ static_assert(OneRowPerZone(kDispatchTable));
 
 }  // namespace
 
-ARobjPlacementGPS::ARobjPlacementGPS() : GeofencedPlacement(state, kDispatchTable) {}
+ARobjPlacementGPS::ARobjPlacementGPS()
+    : GeofencedPlacement(state, kDispatchTable, &SiteEntry::coordinates) {}
 
 std::unique_ptr<Component> ARobjPlacementGPS::Copy() const {
   return std::make_unique<ARobjPlacementGPS>(*this);

@@ -5,6 +5,7 @@
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
 #include "placement/site_slots.h"
+#include "placement/site_templates.h"
 #include "platform/ar.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -14,28 +15,25 @@
 namespace sitewalk {
 namespace {
 
-struct TemplateSound {
-  Site site;
-  RolloffMode rolloffMode;
-  float minDistance;  // metres
-  float maxDistance;  // metres
-};
-
-constexpr TemplateSound kTemplateSounds[] = {
-    {Site::kArciere, RolloffMode::kLogarithmic, 1.0f, 50.0f},
-    {Site::kMedusa, RolloffMode::kLinear, 2.0f, 30.0f},
-    {Site::kSpiritoFuoco, RolloffMode::kCustom, 0.5f, 25.0f},
-    {Site::kSerpentePietra, RolloffMode::kLinear, 1.5f, 40.0f},
-};
-
-// A template that comes with its own anchor, which its clones keep.
-constexpr Site kAnchoredTemplate = Site::kChimera;
-
 GeofencedPlacement& AddController(SceneObject& origin, PlacementController controller) {
   if (controller == PlacementController::kCoordinates) {
     return origin.AddComponent<ARobjPlacementGPS>();
   }
   return origin.AddComponent<ARobjPlacement>();
+}
+
+void AddSiteTemplates(Engine& engine, GeofencedPlacement& placement, const SiteTable& sites) {
+  for (const SiteEntry& site : sites.sites()) {
+    SceneObject& objectTemplate = engine.CreateObject(site.name, /*active=*/false);
+    placement.siteObjs.push_back(ObjectRef(objectTemplate));
+    if (site.sound) {
+      SoundSource& source = objectTemplate.AddComponent<SoundSource>();
+      source.rolloffMode = site.sound->rolloffMode;
+      source.minDistance = site.sound->minDistance;
+      source.maxDistance = site.sound->maxDistance;
+    }
+    if (site.anchoredTemplate) objectTemplate.AddComponent<Anchor>();
+  }
 }
 
 }  // namespace
@@ -50,6 +48,10 @@ void AddPlacementContent(Engine& engine, PlacementController controller) {
   origin.AddComponent<MapsService>();
   GeofencedPlacement& placement = AddController(origin, controller);
 
+  if (const SiteTable* sites = placement.siteTable()) {
+    AddSiteTemplates(engine, placement, *sites);
+    return;
+  }
   for (const SiteSlot& site : kSiteSlots) {
     placement.*site.objectTemplate = engine.CreateObject(std::string(site.site), /*active=*/false);
   }

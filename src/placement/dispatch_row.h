@@ -18,6 +18,8 @@ struct Placement {
   float latitude = 0;   // degrees
   float longitude = 0;  // degrees
   float height = 0;     // metres
+
+  constexpr bool operator==(const Placement&) const = default;
 };
 
 // What a check does in a recognised zone: place the site's object if its slot is empty, then

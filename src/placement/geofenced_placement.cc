@@ -21,8 +21,9 @@ constexpr float kFollowDistance = 2.0f;
 }  // namespace
 
 GeofencedPlacement::GeofencedPlacement(PlacementState& state,
-                                       std::span<const DispatchRow> dispatchTable)
-    : state_(state), dispatchTable_(dispatchTable) {}
+                                       std::span<const DispatchRow> dispatchTable,
+                                       SitePlacement SiteEntry::*figures)
+    : state_(state), dispatchTable_(dispatchTable), figures_(figures) {}
 
 void GeofencedPlacement::SetAdditionalGameObjects(std::span<const ObjectRef> objects) {
   const ObjectRef camera = mainCamera().sceneObject();
@@ -70,7 +71,9 @@ void GeofencedPlacement::GeofenceCheck() {
     TryMoveFloatingOrigin();
   }
 
-  state_.geoFenceCell = s2geo->AmIinCellId(location.latitude, location.longitude, DESIRED_LVL);
+  state_.geoFenceCell =
+      sites_ ? sites_->ZoneAt(location.latitude, location.longitude)
+             : s2geo->AmIinCellId(location.latitude, location.longitude, DESIRED_LVL);
   if (state_.geoFenceCell == StaticLocations::NO_ZONE) {
     const double now = engine().time();
     if (!noZoneSince_) noZoneSince_ = now;
@@ -79,6 +82,10 @@ void GeofencedPlacement::GeofenceCheck() {
     return;
   }
   noZoneSince_.reset();
+  if (sites_) {
+    DispatchSite(*sites_->SiteOfZone(state_.geoFenceCell));
+    return;
+  }
   for (const DispatchRow& row : dispatchTable_) {
     if (row.cell == state_.geoFenceCell) {
       Dispatch(row);
@@ -89,12 +96,26 @@ void GeofencedPlacement::GeofenceCheck() {
 }
 
 void GeofencedPlacement::Dispatch(const DispatchRow& row) {
-  frameCounter = 0;
   const SiteSlot& site = SlotOf(row.site);
-  ObjectRef& slot = state_.*site.slot;
+  PlaceOnce(state_.*site.slot, this->*site.objectTemplate, row.placement, row.scaleIncrement);
+}
+
+void GeofencedPlacement::DispatchSite(size_t site) {
+  // The slots are class-wide and may have been sized for an earlier table.
+  if (state_.siteObjects.size() < sites_->sites().size()) {
+    state_.siteObjects.resize(sites_->sites().size());
+  }
+  const SitePlacement& figures = sites_->sites()[site].*figures_;
+  PlaceOnce(state_.siteObjects[site], siteObjs.at(site), figures.placement, figures.scaleIncrement);
+}
+
+void GeofencedPlacement::PlaceOnce(ObjectRef& slot, const ObjectRef& objectTemplate,
+                                   const Placement& placement,
+                                   std::optional<float> scaleIncrement) {
+  frameCounter = 0;
   if (slot) return;
-  slot = Place(this->*site.objectTemplate, row.placement);
-  if (row.scaleIncrement && slot) slot->transform().localScale += *row.scaleIncrement;
+  slot = Place(objectTemplate, placement);
+  if (scaleIncrement && slot) slot->transform().localScale += *scaleIncrement;
   DestroyAllObjExceptOne(slot);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "geofence/s2_geofence.h"
 #include "placement/dispatch_row.h"
 #include "placement/placement_state.h"
+#include "placement/site_table.h"
 #include "platform/ar.h"
 #include "platform/component.h"
 
@@ -42,11 +45,15 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
   // that every re-basing moves along.
   void SetAdditionalGameObjects(std::span<const ObjectRef> objects);
   std::span<const ObjectRef> additionalGameObjects() const { return AdditionalGameObjects; }
-  // The rows this controller dispatches by, one per recognised zone.
+  // The compiled-in rows, one per recognised zone; unused while siteTable() is set.
   std::span<const DispatchRow> dispatchTable() const { return dispatchTable_; }
+  // The site table in use when this controller was constructed; nullptr for the compiled-in one.
+  const SiteTable* siteTable() const { return sites_.get(); }
 
  protected:
-  GeofencedPlacement(PlacementState& state, std::span<const DispatchRow> dispatchTable);
+  // `figures` picks this controller kind's placement from a run-time table's sites.
+  GeofencedPlacement(PlacementState& state, std::span<const DispatchRow> dispatchTable,
+                     SitePlacement SiteEntry::*figures);
   GeofencedPlacement(const GeofencedPlacement& other) = default;
 
   void OnCreate() override;
@@ -78,9 +85,14 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
 
   void GeofenceCheck();
   void Dispatch(const DispatchRow& row);
+  void DispatchSite(size_t site);
+  void PlaceOnce(ObjectRef& slot, const ObjectRef& objectTemplate, const Placement& placement,
+                 std::optional<float> scaleIncrement);
 
   PlacementState& state_;
   std::span<const DispatchRow> dispatchTable_;
+  SitePlacement SiteEntry::*figures_;
+  std::shared_ptr<const SiteTable> sites_ = SiteTableInUse();
   glm::vec3 floatingOrigin_{0.0f};
   int32_t frameCounter = 0;
   std::optional<double> noZoneSince_;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/maps_service.h"
@@ -30,6 +31,8 @@ struct PlacementState {
   ObjectRef SpiritoFuoco;
   ObjectRef SerpentePietra;
   ObjectRef Buddha;
+  // With a site table given at run time: one slot per site of it, in its order.
+  std::vector<ObjectRef> siteObjects;
   // The maps service of the component that started last.
   Ref<MapsService> MyMapsService;
   // The last geofence answer: a zone token or NO_ZONE; empty before the first check.
@@ -53,10 +56,13 @@ struct ObjectTemplates {
   ObjectRef spiritoFuocoObj;
   ObjectRef serpentePietraObj;
   ObjectRef buddhaObj;
+  // With a site table given at run time: one template per site of it, in its order.
+  std::vector<ObjectRef> siteObjs;
 };
 
 // Destroys the live object of every slot of `state` other than `goToSave` (which may be empty),
-// visiting the slots in their fixed clean-up order and logging one line per object destroyed.
+// visiting the slots in their fixed clean-up order, then those of a run-time site table in its
+// order, and logging one line per object destroyed.
 // The slots keep their references.
 void DestroySiteObjectsExcept(PlacementState& state, const ObjectRef& goToSave);
 

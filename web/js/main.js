@@ -9,6 +9,7 @@ import { startLoop } from './loop.js';
 import { startOffline } from './offline.js';
 import { createPermissions } from './permissions.js';
 import { settingsGet, settingsSet } from './settings.js';
+import { showSiteFileError, useSiteFile } from './site_file.js';
 import { createUi } from './ui.js';
 import { arSupported } from './xr.js';
 import { createArView } from './xr-session.js';
@@ -56,6 +57,12 @@ const showUi = createUi(
 const ar = await arSupported();
 
 const Module = await createSitewalkModule();
+try {
+  await useSiteFile(Module, params);
+} catch (error) {
+  showSiteFileError(error.message);
+  throw error;
+}
 const [screenWidth, screenHeight] = screenSize();
 app = Module.createApp(
   {

@@ -4,6 +4,7 @@
 import * as THREE from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 import { fileExists } from './files.js';
+import { siteModelUrl } from './site_file.js';
 
 // Keyed by template: the name of the site whose object it stands for.
 export const kPlaceholders = {
@@ -90,9 +91,11 @@ export function createModelSource() {
   const found = new Map();
   return (template) => {
     if (!found.has(template)) {
-      const url = `models/${template}.glb`;
-      found.set(template, fileExists(url).then((exists) =>
-        exists ? loader.loadAsync(url).then((gltf) => gltf.scene, () => null) : null));
+      const named = siteModelUrl(template);
+      const url = named ?? `models/${template}.glb`;
+      const exists = named ? Promise.resolve(true) : fileExists(url);
+      found.set(template, exists.then((there) =>
+        there ? loader.loadAsync(url).then((gltf) => gltf.scene, () => null) : null));
     }
     return found.get(template).then((scene) => scene && scene.clone(true));
   };

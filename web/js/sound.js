@@ -3,6 +3,7 @@
 // or .mp3) plays where there is one, otherwise a short looped tone distinct per template.
 // Positions and orientations are in the XR reference space, which is right-handed like Web Audio.
 import { fileExists } from './files.js';
+import { siteSoundUrls } from './site_file.js';
 
 const kDistanceModels = { Logarithmic: 'inverse', Linear: 'linear', Custom: 'inverse' };
 const kToneSeconds = 1.6;
@@ -36,10 +37,12 @@ function rotate([x, y, z, w], [vx, vy, vz]) {
           vz + w * tz + x * ty - y * tx];
 }
 
+// The site file's recording of the template, else its own in sounds/ as .ogg or .mp3.
 async function recordingOf(context, template) {
-  for (const extension of ['ogg', 'mp3']) {
-    const path = `sounds/${template}.${extension}`;
-    if (!(await fileExists(path))) continue;
+  const named = siteSoundUrls(template);
+  const paths = named ?? ['ogg', 'mp3'].map((extension) => `sounds/${template}.${extension}`);
+  for (const path of paths) {
+    if (named === null && !(await fileExists(path))) continue;
     try {
       return await context.decodeAudioData(await (await fetch(path)).arrayBuffer());
     } catch {

@@ -19,6 +19,7 @@ const kPage = ['index.html', 'style.css', 'js'];
 // A site's own models and sounds, from web/ or dropped into the site folder; each folder gets the
 // listing the page reads instead of asking for files that are not there.
 const kSiteFiles = ['models', 'sounds'];
+const kSiteFile = 'sites.geojson';
 const kModule = ['sitewalk_web.js', 'sitewalk_web.wasm'];
 // Entry points of three.js; whatever they import by relative path comes along.
 const kThreeEntries = ['build/three.module.js', 'examples/jsm/loaders/GLTFLoader.js'];
@@ -114,6 +115,11 @@ for (const folder of kSiteFiles) {
   writeFileSync(join(target, 'index.json'), `${JSON.stringify(names)}\n`);
   shipped.push(`${folder}/index.json`, ...names.map((name) => `${folder}/${name}`));
 }
+// A site file dropped into the site folder (its models and sounds beside it) replaces the core's
+// built-in site table; the folder's own listing tells the page whether there is one.
+const siteFile = existsSync(join(site, kSiteFile)) ? [kSiteFile] : [];
+writeFileSync(join(site, 'index.json'), `${JSON.stringify(siteFile)}\n`);
+shipped.push('index.json', ...siteFile);
 
 mkdirSync(join(site, 'icons'));
 const iconList = icons();

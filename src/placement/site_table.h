@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "placement/dispatch_row.h"
+#include "platform/result.h"
+#include "platform/sound_source.h"
+
+namespace sitewalk {
+
+// How one controller kind places a site's object and how much it enlarges it afterwards.
+struct SitePlacement {
+  Placement placement{};
+  std::optional<float> scaleIncrement{};
+
+  bool operator==(const SitePlacement&) const = default;
+};
+
+// The names of the roll-off modes in a site file.
+struct RolloffName {
+  std::string_view name;
+  RolloffMode mode;
+};
+
+inline constexpr RolloffName kRolloffNames[] = {
+    {"logarithmic", RolloffMode::kLogarithmic},
+    {"linear", RolloffMode::kLinear},
+    {"custom", RolloffMode::kCustom},
+};
+
+// The sound a site's object plays once placed.
+struct SiteSound {
+  std::string file{};  // a plain file name beside the site file; the page plays it
+  RolloffMode rolloffMode = RolloffMode::kLogarithmic;
+  float minDistance = 1.0f;    // metres
+  float maxDistance = 500.0f;  // metres
+
+  bool operator==(const SiteSound&) const = default;
+};
+
+// One site of a walk given at run time: everything the compiled-in table and the two dispatch
+// tables say about a site, for one site.
+struct SiteEntry {
+  std::string name{};
+  float lat = 0;                     // degrees north
+  float lon = 0;                     // degrees east
+  std::vector<std::string> zones{};  // level-17 tokens; none for a site that is never shown
+  SitePlacement plane{};             // the plane-anchored controller's
+  SitePlacement coordinates{};       // the coordinate-anchored controller's
+  std::string model{};               // a plain file name beside the site file; the page loads it
+  std::optional<SiteSound> sound{};
+  bool anchoredTemplate = false;  // the object template carries an anchor of its own
+
+  bool operator==(const SiteEntry&) const = default;
+};
+
+// The sites of a walk, in the order the clean-up visits their objects, with each zone's site.
+// Zones are unique across sites (From refuses a table where two sites claim one).
+class SiteTable {
+ public:
+  // The table of `sites`; a failure naming the zone and both sites when two sites claim one zone.
+  static Result<std::shared_ptr<const SiteTable>> From(std::vector<SiteEntry> sites);
+
+  const std::vector<SiteEntry>& sites() const { return sites_; }
+  // The index in sites() of the site whose zone `token` is; nothing for any other token.
+  std::optional<size_t> SiteOfZone(std::string_view token) const;
+  // The token of the level-17 cell at `lat`/`lon` when it is a zone of the table, else NO_ZONE.
+  std::string ZoneAt(double lat, double lon) const;
+
+ private:
+  explicit SiteTable(std::vector<SiteEntry> sites) : sites_(std::move(sites)) {}
+
+  std::vector<SiteEntry> sites_;
+  std::unordered_map<std::string, size_t> zoneSites_;
+};
+
+// The table the next placement controllers dispatch from; nullptr (the default) for the
+// compiled-in one. A controller reads it when it is constructed and keeps it for its life.
+void UseSiteTable(std::shared_ptr<const SiteTable> table);
+const std::shared_ptr<const SiteTable>& SiteTableInUse();
+
+}  // namespace sitewalk

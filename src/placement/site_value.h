@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sitewalk {
+
+// A JSON value as a host's own parser hands it over (nlohmann natively, the page's JSON.parse in
+// the browser), so that one set of rules reads a site file on every host.
+struct SiteValue {
+  enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
+
+  Kind kind = Kind::kNull;
+  bool flag = false;
+  double number = 0;
+  std::string text{};
+  std::vector<SiteValue> items{};                            // of an array
+  std::vector<std::pair<std::string, SiteValue>> members{};  // of an object, in their order
+
+  bool is(Kind which) const { return kind == which; }
+  // The member `key` of an object; nullptr when there is none or this is no object.
+  const SiteValue* Find(std::string_view key) const {
+    for (const auto& [name, value] : members) {
+      if (name == key) return &value;
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace sitewalk

@@ -1,0 +1,60 @@
+// The page's own site file, when it has one: ?sites=URL (this page's origin only), else a
+// sites.geojson beside the page. Its sites replace the built-in table in the core, and their models
+// and sounds are the files it names, in its folder. The file is parsed here; the core checks every
+// value (Module.useSites), so the rules live in one place.
+import { fileExists } from './files.js';
+
+const kBeside = 'sites.geojson';
+
+// The folder of the site file and each site's files by site name; null for the built-in table.
+let given = null;
+
+// Hands the site file to the core before the app is made; false without one. Throws an Error
+// with one line for a file that cannot be used.
+export async function useSiteFile(Module, params) {
+  const asked = params.get('sites');
+  if (asked === null && !(await fileExists(`./${kBeside}`))) return false;
+  const url = new URL(asked ?? kBeside, location.href);
+  const name = asked ?? kBeside;
+  if (url.origin !== location.origin) {
+    throw new Error(`${name}: a site file must come from this page's origin`);
+  }
+  const response = await fetch(url).catch(() => null);
+  if (!response?.ok) throw new Error(`${name}: cannot fetch the site file`);
+  const text = await response.text();
+  if (text.length > Module.maxSiteFileBytes) {
+    throw new Error(`${name}: larger than ${Module.maxSiteFileBytes} bytes, the most a site file may hold`);
+  }
+  let document;
+  try {
+    document = JSON.parse(text);
+  } catch (error) {
+    throw new Error(`${name}: not JSON: ${error.message}`);
+  }
+  const answer = Module.useSites(document, name);
+  if (answer.error !== undefined) throw new Error(answer.error);
+  given = { folder: new URL('.', url), sites: new Map(answer.sites.map((site) => [site.name, site])) };
+  return true;
+}
+
+// The page stops with `message` on screen in place of the guide.
+export function showSiteFileError(message) {
+  document.getElementById('scene').hidden = true;
+  const shown = document.getElementById('site-file-error');
+  shown.textContent = message;
+  shown.hidden = false;
+}
+
+// The URL of the model the site file names for `template`; null without a site file.
+export function siteModelUrl(template) {
+  const site = given?.sites.get(template);
+  return site ? new URL(site.model, given.folder).href : null;
+}
+
+// The URLs of the recording the site file names for `template` (none for a silent site); null
+// without a site file.
+export function siteSoundUrls(template) {
+  if (given === null) return null;
+  const sound = given.sites.get(template)?.sound;
+  return sound ? [new URL(sound, given.folder).href] : [];
+}
