@@ -20,8 +20,10 @@
 #include "cli/visit_command.h"
 #include "cli/visit_outputs.h"
 #include "cli/zone_check.h"
+#include "placement/site_table.h"
 #include "platform/sim/settings_location.h"
 #include "report/report_html.h"
+#include "route_builder/site_route.h"
 #include "routes/builtin_routes.h"
 #include "sites/site_file.h"
 #include "tracks/track.h"
@@ -67,11 +69,14 @@ int Main(int argc, char** argv) {
   std::string route = "park";
   CLI::App* tour = app.add_subcommand(
       "tour", "A whole visit along a built-in route: boot, menu, permission, every site");
-  tour->add_option("--route", route,
-                   "Built-in route: park (every park site) or town (the two "
-                   "test sites in town)")
-      ->default_str("park")
-      ->type_name("park|town");
+  CLI::Option* routeOption =
+      tour->add_option("--route", route,
+                       "Built-in route: park (every park site) or town (the two test sites in "
+                       "town); with --sites and no --route, a walk made from the file: from "
+                       "just outside its first zone through the centre of every zone, nearest "
+                       "next, and back")
+          ->default_str("park")
+          ->type_name("park|town");
   AddVisitArguments(*tour, tourArguments);
 
   VisitArguments runArguments;
@@ -143,6 +148,11 @@ int Main(int argc, char** argv) {
   }
 
   if (tour->parsed()) {
+    if (sitesFile && routeOption->count() == 0) {
+      Result<Track> track = SiteRoute(*SiteTableInUse(), *sitesFile);
+      if (!track) return Fail(track.error());
+      return Visit(std::move(track).value(), tourArguments, std::nullopt, {});
+    }
     std::string_view gpx = BuiltinRoute(route);
     if (gpx.empty())
       return Fail("--route: " + QuotedForTerminal(route) + " is not one of park|town");

@@ -96,6 +96,19 @@ TEST(SitesCommand, AHandMadeParkToursAlongARecordedWalk) {
                                  "ARobjPlacement: obj Oak (clone) destroyed"));
 }
 
+TEST(SitesCommand, ATourOfAHandMadeParkWithoutARouteShowsEachSiteOnceInWalkOrder) {
+  const CommandResult tour =
+      RunSitewalk({"tour", "--sites", kSiteFixtures + "/three_sites.geojson"});
+  ASSERT_EQ(tour.exitCode, 0) << tour.err;
+  std::vector<std::string> placed;
+  for (const std::string& line : tour.OutLines()) {
+    if (line.starts_with("ARobjPlacement: Obj ") && line.find(" placed at ") != std::string::npos)
+      placed.push_back(line.substr(0, line.find(" placed at ")));
+  }
+  EXPECT_THAT(placed, ElementsAre("ARobjPlacement: Obj Fountain", "ARobjPlacement: Obj Bench",
+                                  "ARobjPlacement: Obj Oak"));
+}
+
 TEST(SitesCommand, ABadSiteFileIsOneLineAndStatusTwoForEveryCommand) {
   ScratchDirectory scratch;
   const std::string bad = WriteFile(scratch, "bad.geojson", R"({"type": "FeatureCollection",

@@ -71,7 +71,7 @@ TEST(ResultTest, ReadingTheValueOfAFailureSaysWhy) {
 }
 
 TEST(ResultTest, ASuccessfulStatusHasNoValueToGive) {
-  EXPECT_THROW(Result<int>{Status()}, std::logic_error);
+  EXPECT_THROW(static_cast<void>(Result<int>{Status()}), std::logic_error);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "geofence/s2_geofence.h"
-#include "route_path.h"
-#include "walk_plan.h"
+#include "route_builder/route_path.h"
+#include "route_builder/walk_plan.h"
 
 namespace sitewalk {
 

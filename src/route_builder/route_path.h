@@ -1,9 +1,10 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/result.h"
-#include "walk_plan.h"
+#include "route_builder/walk_plan.h"
 
 namespace sitewalk {
 
@@ -22,6 +23,12 @@ struct RoutePoint {
 // The walk's speed, and the longest time between two written points.
 inline constexpr double kWalkingSpeed = 1.4;  // metres per second
 inline constexpr double kPointInterval = 2;   // seconds
+
+// Metres between `a` and `b` along the WGS84 ellipsoid.
+double Distance(const GeoPosition& a, const GeoPosition& b);
+
+// Whether `token` is the exact token of a level-17 cell, so that a walk can enter it.
+bool IsZoneCell(std::string_view token);
 
 // The waypoints of a plan. Fails for a token that is not a level-17 cell, or fewer than two stops.
 Result<std::vector<GeoPosition>> ResolveStops(const WalkPlan& plan);

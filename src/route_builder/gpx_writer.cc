@@ -1,4 +1,4 @@
-#include "gpx_writer.h"
+#include "route_builder/gpx_writer.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "route_path.h"
+#include "route_builder/route_path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,12 +53,6 @@ GeoPosition CentreBeside(S2CellId cell, Side side) {
   return Centre(S2CellId::FromLatLngDegrees(across.lat, across.lon).parent(kZoneLevel));
 }
 
-double Distance(const GeoPosition& a, const GeoPosition& b) {
-  double meters = 0;
-  GeographicLib::Geodesic::WGS84().Inverse(a.lat, a.lon, b.lat, b.lon, meters);
-  return meters;
-}
-
 // The position as written with 7 decimals and read back.
 GeoPosition AsWritten(const GeoPosition& p) {
   return {std::strtod(fmt::format("{:.7f}", p.lat).c_str(), nullptr),
@@ -66,6 +60,17 @@ GeoPosition AsWritten(const GeoPosition& p) {
 }
 
 }  // namespace
+
+double Distance(const GeoPosition& a, const GeoPosition& b) {
+  double meters = 0;
+  GeographicLib::Geodesic::WGS84().Inverse(a.lat, a.lon, b.lat, b.lon, meters);
+  return meters;
+}
+
+bool IsZoneCell(std::string_view token) {
+  const S2CellId cell = S2CellId::FromToken(token);
+  return cell.is_valid() && cell.level() == kZoneLevel && cell.ToToken() == token;
+}
 
 Result<std::vector<GeoPosition>> ResolveStops(const WalkPlan& plan) {
   if (plan.stops.size() < 2) {
@@ -78,11 +83,11 @@ Result<std::vector<GeoPosition>> ResolveStops(const WalkPlan& plan) {
       waypoints.push_back({stop.lat, stop.lon});
       continue;
     }
-    const S2CellId cell = S2CellId::FromToken(stop.cell);
-    if (!cell.is_valid() || cell.level() != kZoneLevel || cell.ToToken() != stop.cell) {
+    if (!IsZoneCell(stop.cell)) {
       return Result<std::vector<GeoPosition>>::Error(
           fmt::format("{}: \"{}\" is not a level-{} cell token", plan.name, stop.cell, kZoneLevel));
     }
+    const S2CellId cell = S2CellId::FromToken(stop.cell);
     waypoints.push_back(stop.kind == Stop::Kind::kZone ? Centre(cell)
                                                        : CentreBeside(cell, stop.side));
   }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "route_path.h"
-#include "walk_plan.h"
+#include "route_builder/route_path.h"
+#include "route_builder/walk_plan.h"
 
 namespace sitewalk {
 
