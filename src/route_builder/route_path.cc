@@ -94,8 +94,8 @@ Result<std::vector<GeoPosition>> ResolveStops(const WalkPlan& plan) {
   return waypoints;
 }
 
-Walk WalkAlong(const std::vector<GeoPosition>& waypoints) {
-  Walk walk;
+RouteWalk WalkAlong(const std::vector<GeoPosition>& waypoints) {
+  RouteWalk walk;
   walk.points.push_back({AsWritten(waypoints.front()), 0});
   const double step = kWalkingSpeed * kPointInterval;
   for (size_t k = 1; k < waypoints.size(); ++k) {

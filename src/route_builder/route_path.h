@@ -33,14 +33,14 @@ bool IsZoneCell(std::string_view token);
 // The waypoints of a plan. Fails for a token that is not a level-17 cell, or fewer than two stops.
 Result<std::vector<GeoPosition>> ResolveStops(const WalkPlan& plan);
 
-struct Walk {
+struct RouteWalk {
   std::vector<RoutePoint> points;
   double lengthMeters = 0;  // geodesic, along the waypoints
 };
 
 // The walk along the polyline of `waypoints` (two or more) at kWalkingSpeed: every waypoint, and
 // between two of them evenly spaced points at most kPointInterval seconds apart.
-Walk WalkAlong(const std::vector<GeoPosition>& waypoints);
+RouteWalk WalkAlong(const std::vector<GeoPosition>& waypoints);
 
 // Where the walker is at `seconds`: on the straight line between the two points around it, in
 // latitude and longitude, as the simulated visitor walks a track. `points` is not empty.

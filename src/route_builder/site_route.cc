@@ -131,7 +131,7 @@ Result<Track> SiteRoute(const SiteTable& table, std::string_view sourceName) {
   const WalkPlan plan{sourceName, "Walk through the sites", kElevation, stops};
   Result<std::vector<GeoPosition>> waypoints = ResolveStops(plan);
   if (!waypoints) return Result<Track>::Error(waypoints.error());
-  const Walk walk = WalkAlong(*waypoints);
+  const RouteWalk walk = WalkAlong(*waypoints);
 
   std::string sites;
   for (const SiteEntry& site : table.sites()) {

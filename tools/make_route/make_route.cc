@@ -42,7 +42,7 @@ std::string MinutesText(double seconds) {
   return fmt::format("{} min {:02} s", whole / 60, whole % 60);
 }
 
-std::string Description(const std::vector<ZoneRun>& runs, const Walk& walk) {
+std::string Description(const std::vector<ZoneRun>& runs, const RouteWalk& walk) {
   std::string sites;
   std::string_view last;
   for (const ZoneRun& run : runs) {
@@ -61,7 +61,7 @@ std::vector<std::string> Build(const S2Geofence& geofence, const WalkPlan& plan,
                                std::vector<BuiltWalk>& built) {
   Result<std::vector<GeoPosition>> waypoints = ResolveStops(plan);
   if (!waypoints) return {waypoints.error()};
-  const Walk walk = WalkAlong(*waypoints);
+  const RouteWalk walk = WalkAlong(*waypoints);
   const std::vector<ZoneRun> runs = ZoneRuns(geofence, walk.points);
   std::vector<std::string> problems = CheckRuns(plan, runs);
   const double end = walk.points.back().seconds;
