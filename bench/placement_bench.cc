@@ -15,6 +15,7 @@
 #include "placement/ar_obj_placement_gps.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/note_sink.h"
 #include "platform/settings.h"
 #include "platform/sim/sim_device.h"
 #include "platform/sim/walker.h"
@@ -50,7 +51,8 @@ class ArSceneRun {
         device_(Walker({where}), Walker({where}), settings_,
                 SimDeviceConfig{.location = {.warmupSeconds = 0},
                                 .ar = {.planesAfterSeconds = 0},
-                                .permissions = {}}),
+                                .permissions = {}},
+                NoteOnStandardError),
         engine_(&device_),
         cell_(controller == PlacementController::kPlane ? ARobjPlacement::geoFenceCell
                                                         : ARobjPlacementGPS::geoFenceCell) {

@@ -1,11 +1,11 @@
 #include "cli/exit_status.h"
 
-#include <cstdio>
+#include "platform/note_sink.h"
 
 namespace sitewalk {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "sitewalk: %s\n", message.c_str());
+  NoteOnStandardError(message);
   return kUsageError;
 }
 

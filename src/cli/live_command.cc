@@ -22,6 +22,7 @@
 #include "platform/gpsd/gpsd_address.h"
 #include "platform/gpsd/gpsd_location_device.h"
 #include "platform/gpsd/real_time_pacer.h"
+#include "platform/note_sink.h"
 #include "platform/sim/settings_location.h"
 #include "platform/sim/sim_device.h"
 
@@ -173,10 +174,6 @@ class TypedLines {
   std::thread reader_;
 };
 
-void Note(std::string_view text) {
-  std::fprintf(stderr, "sitewalk: %.*s\n", static_cast<int>(text.size()), text.data());
-}
-
 }  // namespace
 
 CLI::App* AddLiveCommand(CLI::App& app, LiveArguments& arguments) {
@@ -218,7 +215,7 @@ int RunLiveCommand(const LiveArguments& arguments) {
   // Someone is watching the log as it happens, through a pipe perhaps.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-  GpsdLocationDevice location(*address, Note);
+  GpsdLocationDevice location(*address, NoteOnStandardError);
   StopSignals signals;
   TypedLines typed(STDIN_FILENO);
   RealTimePacer pacer(options.framesPerSecond);
@@ -235,7 +232,7 @@ int RunLiveCommand(const LiveArguments& arguments) {
         device.PressNow(*target);
       } else {
         std::string shown = QuotedForTerminal(line.cut ? line.text + "..." : line.text);
-        Note("typed " + shown + " is not a button; one of " + PressNames());
+        NoteOnStandardError("typed " + shown + " is not a button; one of " + PressNames());
       }
     }
   };

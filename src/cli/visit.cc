@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 #include "cli/terminal_text.h"
 #include "cli/watched_settings.h"
@@ -16,6 +17,7 @@
 #include "placement/ar_obj_placement_gps.h"
 #include "platform/engine.h"
 #include "platform/location.h"
+#include "platform/note_sink.h"
 #include "platform/sim/settings_location.h"
 #include "platform/sim/sim_device.h"
 #include "platform/sim/sqlite_settings_store.h"
@@ -87,18 +89,15 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
     throwAway.emplace(std::move(made).value());
     settingsDirectory = throwAway->Path();
   }
-  SqliteSettingsStore store(settingsDirectory);
-  WatchedSettings settings(store, [notes](const std::string& failure) {
-    std::fprintf(notes, "sitewalk: the settings store could not be written: %s\n",
-                 ForTerminal(failure).c_str());
+  const NoteSink note = [notes](std::string_view text) { WriteNoteLine(notes, text); };
+  SqliteSettingsStore store(settingsDirectory, note);
+  WatchedSettings settings(store, [&note](const std::string& failure) {
+    note("the settings store could not be written: " + ForTerminal(failure));
   });
 
-  SimDevice device(Walker(walk.truePath), Walker(walk.fixes), settings, options.device,
+  SimDevice device(Walker(walk.truePath), Walker(walk.fixes), settings, options.device, note,
                    hooks.location);
   for (const ScriptedPress& press : options.presses) device.SchedulePress(press);
-  device.onPressProblem = [notes](const std::string& problem) {
-    std::fprintf(notes, "sitewalk: %s\n", problem.c_str());
-  };
 
   StreamLogSink sink(log, options.logFormat);
   SinkScope sinkScope(&sink);

@@ -40,10 +40,10 @@ struct VisitHooks {
 };
 
 // Runs the app on a simulated phone carried along `walk`, writing its system log to `log` and
-// notes about the run (presses that found no button, the settings store) to `notes`: the first
-// write to the settings store that fails as "sitewalk: the settings store could not be written:
-// WHY", once. Placements are recorded at the fix of the location service in use. The error is
-// one line: a settings directory that cannot be made, say.
+// notes about the run (presses that found no button, the settings store, the engine's) to `notes`,
+// each a line "sitewalk: NOTE": the first write to the settings store that fails as "sitewalk:
+// the settings store could not be written: WHY", once. Placements are recorded at the fix of the
+// location service in use. The error is one line: a settings directory that cannot be made, say.
 Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std::FILE* log,
                               std::FILE* notes, const VisitHooks& hooks = {});
 

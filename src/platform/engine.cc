@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/host.h"
 #include "platform/log.h"
+#include "platform/note_sink.h"
 
 namespace sitewalk {
 namespace {
@@ -56,11 +57,11 @@ bool Engine::CanLoadScene(std::string_view name) const {
 void Engine::LoadScene(std::string_view name) {
   const SceneEntry* entry = FindScene(name);
   if (!entry) {
-    std::string message = "no scene named \"" + std::string(name) + "\"; the load is ignored";
+    const std::string note = "no scene named \"" + std::string(name) + "\"; the load is ignored";
     if (host_) {
-      host_->Diagnostic(message.c_str());
+      host_->Note(note);
     } else {
-      WriteDiagnosticLine(message.c_str());
+      NoteOnStandardError(note);
     }
     return;
   }

@@ -1,15 +1,11 @@
 #include "platform/host.h"
 
-#include <cstdio>
+#include "platform/note_sink.h"
 
 namespace sitewalk {
 
-void WriteDiagnosticLine(const char* message) {
-  std::fprintf(stderr, "sitewalk: %s\n", message);
-}
-
-void Host::Diagnostic(const char* message) {
-  WriteDiagnosticLine(message);
+void Host::Note(std::string_view note) {
+  NoteOnStandardError(note);
 }
 
 }  // namespace sitewalk

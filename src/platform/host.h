@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace sitewalk {
 
 class ArDevice;
@@ -27,11 +29,9 @@ class Host {
   virtual void AfterFrame(Engine&) {}
   // Called when the engine has made a clone, after its components' creation calls.
   virtual void ObjectCloned(SceneObject&) {}
-  // Engine messages that are not the app's log (an unknown scene, say).
-  virtual void Diagnostic(const char* message);
+  // Tells the user something that is not the app's log (an unknown scene, say): one line
+  // without its newline. By default on standard error, as NoteOnStandardError writes it.
+  virtual void Note(std::string_view note);
 };
-
-// Writes an engine message as one line on standard error.
-void WriteDiagnosticLine(const char* message);
 
 }  // namespace sitewalk

@@ -331,6 +331,22 @@ TEST(RunCommand, ASettingsStoreThatTakesNoWriteIsReportedOnceAndExitsThree) {
   }
 }
 
+TEST(RunCommand, ADamagedSettingsStoreIsNotedOnStandardErrorAndMovedAside) {
+  ScratchDirectory scratch;
+  const std::string file = scratch.path() + "/settings.sqlite3";
+  std::ofstream(file) << "not a database\n";
+  CommandResult result = RunSitewalk({"run", "--track", kFixtures + "/medusa.gpx", "--settings-dir",
+                                      scratch.path(), "--press", "ar@3", "--until", "5"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_THAT(result.ErrLines(),
+              ElementsAre("sitewalk: warning: cannot read settings store " + file +
+                              " (file is not a database); settings read as absent",
+                          "sitewalk: warning: settings store " + file +
+                              " is damaged (file is not a database); moved it aside to " + file +
+                              ".corrupt-1",
+                          "0 objects shown", ::testing::StartsWith("301 frames")));
+}
+
 TEST(RunCommand, ControlCharactersInANameReachNoTerminalRaw) {
   ScratchDirectory scratch;
   const std::string missing = scratch.path() + "/\x1b]0;title\x07/walk.html";

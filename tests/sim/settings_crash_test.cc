@@ -20,12 +20,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "cerr_capture.h"
 #include "platform/sim/settings_location.h"
 #include "platform/sim/sqlite_settings_store.h"
 
@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using testing::CerrCapture;
 
 constexpr char kWriter[] = SITEWALK_SETTINGS_WRITER;
 constexpr char kKey[] = "disclaimerAccept";
@@ -195,11 +194,11 @@ TEST(SettingsCrashTest, StoreSurvivesWritersKilledAtRandomMoments) {
     int nowAccepted = 0;
     int nowWrites = 0;
     {
-      CerrCapture cerr;
-      SqliteSettingsStore store(dir);
+      std::vector<std::string> notes;
+      SqliteSettingsStore store(dir, [&notes](std::string_view note) { notes.emplace_back(note); });
       nowAccepted = store.GetInt(kKey);
       nowWrites = store.GetInt("writes");
-      EXPECT_EQ(cerr.Text(), "");
+      EXPECT_EQ(notes, std::vector<std::string>{});
     }
     EXPECT_TRUE(nowAccepted == 0 || nowAccepted == 1) << nowAccepted;
     EXPECT_GE(nowAccepted, announced.accepted ? 1 : accepted);

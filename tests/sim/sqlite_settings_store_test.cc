@@ -14,23 +14,30 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
-#include "cerr_capture.h"
+#include "platform/note_sink.h"
 #include "platform/sim/settings_location.h"
 
 namespace sitewalk {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CerrCapture;
+using Notes = std::vector<std::string>;
 
 constexpr char kKey[] = "disclaimerAccept";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A sink that keeps each note in `notes`.
+NoteSink CollectInto(Notes& notes) {
+  return [&notes](std::string_view note) { notes.emplace_back(note); };
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -79,12 +86,12 @@ class SqliteSettingsStoreTest : public ::testing::Test {
 };
 
 TEST_F(SqliteSettingsStoreTest, AbsentStoreReadsZeroAndCreatesNothing) {
-  CerrCapture cerr;
-  SqliteSettingsStore store(Dir());
+  Notes notes;
+  SqliteSettingsStore store(Dir(), CollectInto(notes));
   EXPECT_EQ(store.GetInt(kKey), 0);
   EXPECT_EQ(store.Path(), Dir() + "/settings.sqlite3");
   EXPECT_FALSE(fs::exists(temp_.Path() + "/state"));
-  EXPECT_EQ(cerr.Text(), "");
+  EXPECT_EQ(notes, Notes{});
 }
 
 TEST_F(SqliteSettingsStoreTest, WrittenValuesReadBackAndSurviveReopening) {
@@ -102,22 +109,22 @@ TEST_F(SqliteSettingsStoreTest, WrittenValuesReadBackAndSurviveReopening) {
       {"it's'; DROP TABLE settings; --", 7},
       {"naïve key", 8},
   };
-  CerrCapture cerr;
+  Notes notes;
   {
-    SqliteSettingsStore store(Dir());
+    SqliteSettingsStore store(Dir(), CollectInto(notes));
     for (const Row& row : kRows) store.SetInt(row.key, row.value);
     for (const Row& row : kRows) EXPECT_EQ(store.GetInt(row.key), row.value) << row.key;
     EXPECT_EQ(store.GetInt("never written"), 0);
     store.SetInt("negative", 5);
     EXPECT_EQ(store.GetInt("negative"), 5);
   }
-  SqliteSettingsStore reopened(Dir());
+  SqliteSettingsStore reopened(Dir(), CollectInto(notes));
   for (const Row& row : kRows) {
     EXPECT_EQ(reopened.GetInt(row.key), row.key == std::string("negative") ? 5 : row.value)
         << row.key;
   }
   EXPECT_EQ(reopened.GetInt("never written"), 0);
-  EXPECT_EQ(cerr.Text(), "");
+  EXPECT_EQ(notes, Notes{});
 }
 
 TEST_F(SqliteSettingsStoreTest, WriteThatCannotBeMadeFailsWithTheReason) {
@@ -134,8 +141,8 @@ TEST_F(SqliteSettingsStoreTest, WriteThatCannotBeMadeFailsWithTheReason) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dir);
-    CerrCapture cerr;
-    SqliteSettingsStore store(row.dir);
+    Notes notes;
+    SqliteSettingsStore store(row.dir, CollectInto(notes));
     for (int attempt = 0; attempt < 2; ++attempt) {
       try {
         store.SetInt(kKey, 1);
@@ -146,7 +153,7 @@ TEST_F(SqliteSettingsStoreTest, WriteThatCannotBeMadeFailsWithTheReason) {
       }
     }
     EXPECT_EQ(store.GetInt(kKey), 0);
-    EXPECT_EQ(cerr.Text(), "");
+    EXPECT_EQ(notes, Notes{});
   }
   EXPECT_EQ(ReadFile(file), "a regular file\n");
 }
@@ -194,29 +201,25 @@ TEST_F(SqliteSettingsStoreTest, DamagedStoreReadsAbsentOnceThenIsMovedAsideByAWr
       WriteFile(file + "/inside", "kept");
     }
 
-    SqliteSettingsStore store(dir);
-    {
-      CerrCapture cerr;
-      EXPECT_EQ(store.GetInt(kKey), 0);
-      EXPECT_EQ(store.GetInt("key 1" + std::string(40, '.')), 0);
-      EXPECT_EQ(cerr.Text(), "warning: cannot read settings store " + file + " (" + row.reason +
-                                 "); settings read as absent\n");
-    }
-    {
-      CerrCapture cerr;
-      store.SetInt(kKey, 1);
-      EXPECT_EQ(store.GetInt(kKey), 1);
-      EXPECT_EQ(cerr.Text(), "warning: settings store " + file + " is damaged (" + row.reason +
-                                 "); moved it aside to " + aside + "\n");
-    }
+    Notes notes;
+    SqliteSettingsStore store(dir, CollectInto(notes));
+    EXPECT_EQ(store.GetInt(kKey), 0);
+    EXPECT_EQ(store.GetInt("key 1" + std::string(40, '.')), 0);
+    EXPECT_EQ(notes, Notes{"warning: cannot read settings store " + file + " (" + row.reason +
+                           "); settings read as absent"});
+    notes.clear();
+    store.SetInt(kKey, 1);
+    EXPECT_EQ(store.GetInt(kKey), 1);
+    EXPECT_EQ(notes, Notes{"warning: settings store " + file + " is damaged (" + row.reason +
+                           "); moved it aside to " + aside});
     if (row.damage != nullptr) {
       EXPECT_EQ(ReadFile(aside), damaged);
     } else {
       EXPECT_EQ(ReadFile(aside + "/inside"), "kept");
     }
-    CerrCapture cerr;
-    EXPECT_EQ(SqliteSettingsStore(dir).GetInt(kKey), 1);
-    EXPECT_EQ(cerr.Text(), "");
+    Notes reopened;
+    EXPECT_EQ(SqliteSettingsStore(dir, CollectInto(reopened)).GetInt(kKey), 1);
+    EXPECT_EQ(reopened, Notes{});
   }
 }
 
@@ -230,12 +233,12 @@ TEST_F(SqliteSettingsStoreTest, WriteMovesADamagedStoreAsideWithItsJournalsUnder
   WriteFile(file + "-journal", "stale journal");
   WriteFile(file + ".corrupt-1", "an earlier damaged store");
   {
-    CerrCapture cerr;
-    SqliteSettingsStore store(dir);
+    Notes notes;
+    SqliteSettingsStore store(dir, CollectInto(notes));
     store.SetInt(kKey, 1);
-    EXPECT_EQ(cerr.Text(), "warning: settings store " + file +
-                               " is damaged (not a regular file); moved it aside to " + file +
-                               ".corrupt-2\n");
+    EXPECT_EQ(notes,
+              Notes{"warning: settings store " + file +
+                    " is damaged (not a regular file); moved it aside to " + file + ".corrupt-2"});
   }
   EXPECT_EQ(ReadFile(file + ".corrupt-1"), "an earlier damaged store");
   EXPECT_TRUE(fs::is_directory(file + ".corrupt-2"));
@@ -269,15 +272,15 @@ TEST_F(SqliteSettingsStoreTest, SoundFilesWithoutOurValuesReadZeroAndAreWrittenI
     } else {
       WriteFile(file, "");
     }
-    CerrCapture cerr;
-    SqliteSettingsStore store(dir);
+    Notes notes;
+    SqliteSettingsStore store(dir, CollectInto(notes));
     EXPECT_EQ(store.GetInt(kKey), 0);
     EXPECT_EQ(store.GetInt("other"), 0);
     EXPECT_EQ(store.GetInt("fraction"), 0);
     store.SetInt(kKey, 1);
-    EXPECT_EQ(SqliteSettingsStore(dir).GetInt(kKey), 1);
+    EXPECT_EQ(SqliteSettingsStore(dir, CollectInto(notes)).GetInt(kKey), 1);
     EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
-    EXPECT_EQ(cerr.Text(), "");
+    EXPECT_EQ(notes, Notes{});
   }
 }
 
@@ -331,8 +334,8 @@ TEST_F(SqliteSettingsStoreTest, AStoreOnADiskThatTakesNoMoreWritesStillReads) {
     SqliteSettingsStore(dir).SetInt(kKey, 1);
     ASSERT_NO_FATAL_FAILURE((disk.*c.seal)());
 
-    CerrCapture cerr;
-    SqliteSettingsStore store(dir);
+    Notes notes;
+    SqliteSettingsStore store(dir, CollectInto(notes));
     EXPECT_EQ(store.GetInt(kKey), 1);
     EXPECT_EQ(store.GetInt("other"), 0);
     try {
@@ -343,7 +346,7 @@ TEST_F(SqliteSettingsStoreTest, AStoreOnADiskThatTakesNoMoreWritesStillReads) {
                 "cannot write setting \"other\" to " + File(dir) + ": " + c.writeError);
     }
     EXPECT_EQ(store.GetInt(kKey), 1);
-    EXPECT_EQ(cerr.Text(), "");
+    EXPECT_EQ(notes, Notes{});
   }
 }
 

@@ -110,9 +110,9 @@ TEST(ReloadSoak, EveryReloadLeavesTheAppAsTheOneBeforeDid) {
   CycleLog log;
   AcceptedNotice settings;
   const WalkPoint medusa{.time = 0, .latitude = 44.50473, .longitude = 11.290804};
-  SimDevice device(Walker({medusa}), Walker({medusa}), settings, SimDeviceConfig{});
-  std::vector<std::string> pressProblems;
-  device.onPressProblem = [&](const std::string& problem) { pressProblems.push_back(problem); };
+  std::vector<std::string> notes;
+  SimDevice device(Walker({medusa}), Walker({medusa}), settings, SimDeviceConfig{},
+                   [&notes](std::string_view note) { notes.emplace_back(note); });
   int placements = 0;
   device.onClone = [&](SceneObject&) { ++placements; };
 
@@ -172,7 +172,7 @@ TEST(ReloadSoak, EveryReloadLeavesTheAppAsTheOneBeforeDid) {
              << firstCycle.size();
     }
   }
-  EXPECT_EQ(pressProblems, std::vector<std::string>{});
+  EXPECT_EQ(notes, std::vector<std::string>{});
   EXPECT_EQ(AliveCount(firstScene), 0u);
   EXPECT_EQ(std::count(firstCycle.begin(), firstCycle.end(),
                        "BackButton: all object destroyed, reloading..."),

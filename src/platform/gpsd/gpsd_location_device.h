@@ -9,6 +9,7 @@
 
 #include "platform/gpsd/gpsd_address.h"
 #include "platform/location.h"
+#include "platform/note_sink.h"
 
 namespace sitewalk {
 
@@ -42,8 +43,6 @@ struct GpsdTimings {
 //       when, after either of the two notes before, a connection delivers a position report.
 class GpsdLocationDevice : public LocationDevice {
  public:
-  using NoteSink = std::function<void(std::string_view)>;
-
   GpsdLocationDevice(GpsdAddress address, NoteSink note, GpsdTimings timings = {});
   // Ends the stream; waits for its thread, at most about the answer timeout.
   ~GpsdLocationDevice() override;

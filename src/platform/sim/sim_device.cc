@@ -1,6 +1,7 @@
 #include "platform/sim/sim_device.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/engine.h"
 #include "platform/text_forms.h"
@@ -17,10 +18,11 @@ std::string Describe(const ScriptedPress& press) {
 }  // namespace
 
 SimDevice::SimDevice(Walker truePath, Walker fixes, SettingsStore& settings,
-                     const SimDeviceConfig& config, LocationDevice* location)
+                     const SimDeviceConfig& config, NoteSink notes, LocationDevice* location)
     : truePath_(std::move(truePath)),
       fixes_(std::move(fixes)),
       settings_(settings),
+      notes_(std::move(notes)),
       location_(fixes_, clock_, config.location),
       externalLocation_(location),
       ar_(truePath_, clock_, config.ar),
@@ -58,10 +60,12 @@ void SimDevice::ObjectCloned(SceneObject& clone) {
   if (onClone) onClone(clone);
 }
 
+void SimDevice::Note(std::string_view note) {
+  if (notes_) notes_(note);
+}
+
 void SimDevice::Press(Engine& engine, const ScriptedPress& press) {
-  auto problem = [&](const std::string& what) {
-    if (onPressProblem) onPressProblem(Describe(press) + ": " + what);
-  };
+  auto problem = [&](const std::string& what) { Note(Describe(press) + ": " + what); };
   const PressTarget& target = *press.target;
   switch (target.kind) {
     case PressKind::kScreenButton: {

@@ -2,10 +2,11 @@
 
 #include <functional>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/note_sink.h"
 #include "platform/sim/press_script.h"
 #include "platform/sim/sim_ar_device.h"
 #include "platform/sim/sim_clock.h"
@@ -32,9 +33,10 @@ struct SimDeviceConfig {
 class SimDevice : public Host {
  public:
   // `truePath` moves the camera; `fixes` are what the location service reports, unless
-  // `location` stands in for the simulated service (it must outlive the device).
+  // `location` stands in for the simulated service (it must outlive the device). The device's
+  // notes go to `notes`.
   SimDevice(Walker truePath, Walker fixes, SettingsStore& settings, const SimDeviceConfig& config,
-            LocationDevice* location = nullptr);
+            NoteSink notes, LocationDevice* location = nullptr);
   ~SimDevice() override;
 
   LocationDevice& location() override { return externalLocation_ ? *externalLocation_ : location_; }
@@ -46,17 +48,17 @@ class SimDevice : public Host {
   void BeforeFrame(Engine& engine) override;
   void AfterFrame(Engine& engine) override;
   void ObjectCloned(SceneObject& clone) override;
+  void Note(std::string_view note) override;
 
   // Observers of the visit, for its summary.
   std::function<void(SceneObject&)> onClone;
   std::function<void(Engine&)> onFrameEnd;
 
-  // Presses fall due at their time; a press whose button is not on screen then is reported
-  // through `onPressProblem` and does nothing.
+  // Presses fall due at their time; a press whose button is not on screen then is a note and
+  // does nothing.
   void SchedulePress(const ScriptedPress& press);
   // Presses at once, at the start of the next frame.
   void PressNow(const PressTarget& target);
-  std::function<void(const std::string&)> onPressProblem;
 
   const Walker& truePath() const { return truePath_; }
   const Walker& fixes() const { return fixes_; }
@@ -68,6 +70,7 @@ class SimDevice : public Host {
   Walker truePath_;
   Walker fixes_;
   SettingsStore& settings_;
+  NoteSink notes_;
   SimLocationDevice location_;
   LocationDevice* externalLocation_;
   SimArDevice ar_;

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -262,8 +261,10 @@ struct SqliteSettingsStore::Access {
   std::string reason;
 };
 
-SqliteSettingsStore::SqliteSettingsStore(std::string directory)
-    : directory_(std::move(directory)), path_((fs::path(directory_) / kFileName).string()) {}
+SqliteSettingsStore::SqliteSettingsStore(std::string directory, NoteSink notes)
+    : directory_(std::move(directory)),
+      path_((fs::path(directory_) / kFileName).string()),
+      notes_(std::move(notes)) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
   Close();
@@ -367,16 +368,20 @@ void SqliteSettingsStore::MoveAside(std::string_view key) {
     const std::string reason = std::strerror(errno);
     throw WriteError(key, path_, "cannot move the damaged file aside: " + reason);
   }
-  std::cerr << "warning: settings store " << path_ << " is damaged (" << damage_
-            << "); moved it aside to " << target << '\n';
+  if (notes_) {
+    notes_("warning: settings store " + path_ + " is damaged (" + damage_ +
+           "); moved it aside to " + target);
+  }
   damage_.clear();
 }
 
 void SqliteSettingsStore::WarnOnce(const std::string& reason) {
   if (warned_) return;
   warned_ = true;
-  std::cerr << "warning: cannot read settings store " << path_ << " (" << reason
-            << "); settings read as absent\n";
+  if (notes_) {
+    notes_("warning: cannot read settings store " + path_ + " (" + reason +
+           "); settings read as absent");
+  }
 }
 
 void SqliteSettingsStore::Close() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/note_sink.h"
 #include "platform/settings.h"
 
 struct sqlite3;
@@ -13,24 +14,23 @@ namespace sitewalk {
 // of the host's choosing, holding a table of (key, value) integers.
 //
 // Reads never create anything and never throw: a missing file or key reads 0, and a file that
-// cannot be read, or is not a sound store, reads 0 with one warning line on standard error for the
-// lifetime of the object. Where SQLite cannot set up the shared index of its write-ahead log (a
-// full disk, a read-only mount), a store whose log holds nothing is read as the file stands. The
-// warning:
+// cannot be read, or is not a sound store, reads 0 with one warning note for the lifetime of the
+// object. Where SQLite cannot set up the shared index of its write-ahead log (a full disk, a
+// read-only mount), a store whose log holds nothing is read as the file stands. The note:
 //   warning: cannot read settings store <file> (<reason>); settings read as absent
 // A write creates the directory and the file as needed and is one durable transaction. The first
 // write of a connection switches the file to write-ahead logging, waiting like a write for
 // other connections' locks. A damaged
 // file is renamed to <file>.corrupt-<N> (the lowest free N, its journal files with it) before a
-// fresh store takes its place, with one line on standard error:
+// fresh store takes its place, with the note:
 //   warning: settings store <file> is damaged (<reason>); moved it aside to <file>.corrupt-<N>
 // A write that cannot be made durable throws SettingsWriteError with the message
 //   cannot write setting "<key>" to <file>: <reason>
 // and leaves the stored value as it was.
 class SqliteSettingsStore : public SettingsStore {
  public:
-  // Touches no file: the store is opened by the first read or write.
-  explicit SqliteSettingsStore(std::string directory);
+  // Touches no file: the store is opened by the first read or write. Its notes go to `notes`.
+  explicit SqliteSettingsStore(std::string directory, NoteSink notes = NoteOnStandardError);
   ~SqliteSettingsStore() override;
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;
   SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -54,6 +54,7 @@ class SqliteSettingsStore : public SettingsStore {
 
   std::string directory_;
   std::string path_;
+  NoteSink notes_;
   sqlite3* db_ = nullptr;
   // Why the file at path_ is not a sound store; empty while it is (or is absent).
   std::string damage_;
