@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "cli/terminal_text.h"
 #include "platform/decimal_reader.h"
 
@@ -35,6 +37,10 @@ Result<float> ParseFloatNumber(std::string_view text, std::string_view what) {
                                 " is out of range");
   }
   return value;
+}
+
+std::string FormatNumber(double value) {
+  return fmt::format("{}", value);
 }
 
 Result<long long> ParseInteger(std::string_view text, std::string_view what, long long min,

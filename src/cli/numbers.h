@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/result.h"
@@ -11,6 +12,9 @@ namespace sitewalk {
 // The error says what was expected and quotes the text.
 Result<double> ParseNumber(std::string_view text, std::string_view what);
 Result<float> ParseFloatNumber(std::string_view text, std::string_view what);
+// The shortest text that ParseNumber reads back as `value` (finite), e.g. "2", "0.1", "1e+20":
+// a default shown in the help and typed for an option that was not given.
+std::string FormatNumber(double value);
 // A whole number in [min, max].
 Result<long long> ParseInteger(std::string_view text, std::string_view what, long long min,
                                long long max);

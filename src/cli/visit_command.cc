@@ -6,6 +6,8 @@
 
 #include <array>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 #include "cli/numbers.h"
 #include "cli/terminal_text.h"
@@ -37,32 +39,6 @@ constexpr std::array<Choice<PermissionAnswer>, 4> kAnswers = {{
     {"deny-forever", PermissionAnswer::kDenyForever},
     {"never", PermissionAnswer::kNever},
 }};
-
-// What each option's value looks like, for the help text.
-struct OptionValue {
-  std::string_view option;
-  std::string_view shape;
-};
-constexpr OptionValue kOptionValues[] = {
-    {"--controller", "plane|coordinates"},
-    {"--press", "NAME@SECONDS"},
-    {"--permission", "grant|deny|deny-forever|never"},
-    {"--answer-after", "SECONDS"},
-    {"--second-answer", "grant|deny|deny-forever"},
-    {"--gps-warmup", "SECONDS"},
-    {"--gps-noise", "METRES"},
-    {"--gps-noise-tau", "SECONDS"},
-    {"--zone-hold", "SECONDS"},
-    {"--seed", "N"},
-    {"--planes-after", "SECONDS"},
-    {"--screen", "WxH"},
-    {"--fps", "N"},
-    {"--settings-dir", "DIR"},
-    {"--until", "SECONDS"},
-    {"--log-format", "plain|json"},
-    {"--events", "FILE"},
-    {"--report", "FILE.html"},
-};
 
 constexpr std::array<Choice<LogFormat>, 2> kLogFormats = {{
     {"plain", LogFormat::kPlain},
@@ -96,95 +72,195 @@ std::optional<std::string> NonNegative(const std::string& text, std::string_view
   return std::nullopt;
 }
 
+// The name of `value` among `choices`; empty when it has none, which the option then refuses as
+// its own default.
+template <typename T, size_t N>
+std::string NameOf(const std::array<Choice<T>, N>& choices, T value) {
+  for (const Choice<T>& choice : choices) {
+    if (choice.value == value) return std::string(choice.name);
+  }
+  return "";
+}
+
+// The press script a visit has unless --no-presses drops it.
+constexpr std::string_view kDefaultPress = "ar@1";
+
+// Where an option's typed value goes: a value with a default, a value that may be absent, the
+// values of a repeatable option, or a flag.
+using ArgumentField =
+    std::variant<std::string VisitArguments::*, std::optional<std::string> VisitArguments::*,
+                 std::vector<std::string> VisitArguments::*, bool VisitArguments::*>;
+
+// One option of `tour`, `run` and `live`: everything its declaration, its help and its default
+// are made from.
+struct OptionRow {
+  std::string_view name;
+  std::string_view shape = {};  // the value's form in the help; empty for a flag
+  std::string help;
+  std::string defaultText = {};  // as typed and shown in the help; empty: none
+  ArgumentField field;
+};
+
+// The options in the order the help lists them. Each default is the one a default VisitOptions
+// has, in the form its option reads back, so that the command and a visit made without it (a
+// test's, the study's) start from the same device.
+std::vector<OptionRow> MakeOptionRows() {
+  const VisitOptions defaults;
+  const SimDeviceConfig& device = defaults.device;
+  using A = VisitArguments;
+  return {
+      {.name = "--controller",
+       .shape = "plane|coordinates",
+       .help = "Placement controller of the AR scene: plane (objects in front of the camera on a "
+               "tracked plane) or coordinates (objects at their sites' coordinates)",
+       .defaultText = NameOf(kControllers, defaults.app.controller),
+       .field = &A::controller},
+      {.name = "--press",
+       .shape = "NAME@SECONDS",
+       .help = fmt::format("A press by the visitor, NAME@SECONDS since the app started; "
+                           "repeatable. NAME: {}. Default: {}",
+                           PressNames(), kDefaultPress),
+       .field = &A::presses},
+      {.name = "--no-presses",
+       .help = fmt::format("Drop the default press script ({})", kDefaultPress),
+       .field = &A::noPresses},
+      {.name = "--permission",
+       .shape = "grant|deny|deny-forever|never",
+       .help = "Answer to the location permission prompt: grant, deny, deny-forever or never",
+       .defaultText = NameOf(kAnswers, device.permissions.answer),
+       .field = &A::permission},
+      {.name = "--answer-after",
+       .shape = "SECONDS",
+       .help = "Seconds from the prompt to the answer",
+       .defaultText = FormatNumber(device.permissions.answerAfterSeconds),
+       .field = &A::answerAfter},
+      {.name = "--second-answer",
+       .shape = "grant|deny|deny-forever",
+       .help = "Answer to the request made by the rationale dialog's Yes: grant, deny or "
+               "deny-forever",
+       .defaultText = NameOf(kAnswers, device.permissions.secondAnswer),
+       .field = &A::secondAnswer},
+      {.name = "--location-off",
+       .help = "Location switched off on the device",
+       .field = &A::locationOff},
+      {.name = "--gps-warmup",
+       .shape = "SECONDS",
+       .help = "Seconds the location service spends initialising",
+       .defaultText = FormatNumber(device.location.warmupSeconds),
+       .field = &A::gpsWarmup},
+      {.name = "--gps-fail", .help = "The location service fails to start", .field = &A::gpsFail},
+      {.name = "--gps-noise",
+       .shape = "METRES",
+       .help = fmt::format("Horizontal Gaussian noise of the fixes, metres (standard deviation), "
+                           "0 to {:g}",
+                           kMaxGpsNoiseMeters),
+       .defaultText = FormatNumber(defaults.gpsNoiseMeters),
+       .field = &A::gpsNoise},
+      {.name = "--gps-noise-tau",
+       .shape = "SECONDS",
+       .help = fmt::format("Correlation time of the GPS noise, seconds, 0 to {:g}: the error "
+                           "drifts as a receiver's does (first-order Gauss-Markov); 0 draws it "
+                           "afresh for every fix",
+                           kMaxNoiseTauSeconds),
+       .defaultText = FormatNumber(defaults.gpsNoiseTauSeconds),
+       .field = &A::gpsNoiseTau},
+      {.name = "--zone-hold",
+       .shape = "SECONDS",
+       .help = fmt::format("Keep the object shown through checks that find no zone until none "
+                           "has been found for this many seconds, 0 to {:g}; another site's zone "
+                           "still switches at once. 0: removed at the first such check",
+                           kMaxZoneHoldSeconds),
+       .defaultText = FormatNumber(defaults.app.zoneHoldSeconds),
+       .field = &A::zoneHold},
+      {.name = "--seed",
+       .shape = "N",
+       .help = "Seed of the GPS noise, for a reproducible run",
+       .defaultText = std::to_string(defaults.seed),
+       .field = &A::seed},
+      {.name = "--planes-after",
+       .shape = "SECONDS",
+       .help = "Seconds from the AR session's start or reset to its first tracked plane",
+       .defaultText = FormatNumber(device.ar.planesAfterSeconds),
+       .field = &A::planesAfter},
+      {.name = "--no-planes", .help = "The AR session never tracks a plane", .field = &A::noPlanes},
+      {.name = "--no-ar-features",
+       .help = "The device offers neither plane detection nor raycasting",
+       .field = &A::noArFeatures},
+      {.name = "--screen",
+       .shape = "WxH",
+       .help = "Screen size in pixels, WIDTHxHEIGHT",
+       .defaultText = fmt::format("{}x{}", device.screenWidth, device.screenHeight),
+       .field = &A::screen},
+      {.name = "--fps",
+       .shape = "N",
+       .help = "Frames per second of the simulated clock",
+       .defaultText = std::to_string(defaults.framesPerSecond),
+       .field = &A::fps},
+      {.name = "--settings-dir",
+       .shape = "DIR",
+       .help = "Directory of the settings store (the acceptance of the notice)",
+       .field = &A::settingsDir},
+      {.name = "--fresh-settings",
+       .help = "A throw-away settings store for this run, as tour has by default, so that runs at "
+               "the same time do not see each other's acceptance of the notice",
+       .field = &A::freshSettings},
+      {.name = "--until",
+       .shape = "SECONDS",
+       .help = "End the run at this many seconds since the app started (default: 10 s after the "
+               "walk's last fix)",
+       .field = &A::until},
+      {.name = "--log-format",
+       .shape = "plain|json",
+       .help = "System log on standard output: plain (the phone's lines) or json (one object per "
+               "line with time, frame, tag and message)",
+       .defaultText = NameOf(kLogFormats, defaults.logFormat),
+       .field = &A::logFormat},
+      {.name = "--events",
+       .shape = "FILE",
+       .help = "Write the visit summary (objects shown, frames) as JSON to this file",
+       .field = &A::events},
+      {.name = "--report",
+       .shape = "FILE.html",
+       .help = "Write a map of the visit (zones, sites, the walk, where each object appeared) and "
+               "its summary as one self-contained HTML file",
+       .field = &A::report},
+      {.name = "--no-progress",
+       .help = "No progress bar on standard error, even on a terminal",
+       .field = &A::noProgress},
+  };
+}
+
+const std::vector<OptionRow>& OptionRows() {
+  static const std::vector<OptionRow> rows = MakeOptionRows();
+  return rows;
+}
+
 }  // namespace
 
-void AddVisitArguments(CLI::App& command, VisitArguments& a) {
-  command
-      .add_option("--controller", a.controller,
-                  "Placement controller of the AR scene: plane (objects in front of the "
-                  "camera on a tracked plane) or coordinates (objects at their sites' "
-                  "coordinates)")
-      ->default_str("plane");
-  command.add_option("--press", a.presses,
-                     "A press by the visitor, NAME@SECONDS since the app started; repeatable. "
-                     "NAME: " +
-                         PressNames() + ". Default: ar@1");
-  command.add_flag("--no-presses", a.noPresses, "Drop the default press script (ar@1)");
-  command
-      .add_option("--permission", a.permission,
-                  "Answer to the location permission prompt: grant, deny, deny-forever or "
-                  "never")
-      ->default_str("grant");
-  command.add_option("--answer-after", a.answerAfter, "Seconds from the prompt to the answer")
-      ->default_str("2");
-  command
-      .add_option("--second-answer", a.secondAnswer,
-                  "Answer to the request made by the rationale dialog's Yes: grant, deny or "
-                  "deny-forever")
-      ->default_str("grant");
-  command.add_flag("--location-off", a.locationOff, "Location switched off on the device");
-  command
-      .add_option("--gps-warmup", a.gpsWarmup, "Seconds the location service spends initialising")
-      ->default_str("1");
-  command.add_flag("--gps-fail", a.gpsFail, "The location service fails to start");
-  command
-      .add_option("--gps-noise", a.gpsNoise,
-                  fmt::format("Horizontal Gaussian noise of the fixes, metres (standard "
-                              "deviation), 0 to {:g}",
-                              kMaxGpsNoiseMeters))
-      ->default_str("0");
-  command
-      .add_option("--gps-noise-tau", a.gpsNoiseTau,
-                  fmt::format("Correlation time of the GPS noise, seconds, 0 to {:g}: the error "
-                              "drifts as a receiver's does (first-order Gauss-Markov); 0 draws "
-                              "it afresh for every fix",
-                              kMaxNoiseTauSeconds))
-      ->default_str("0");
-  command
-      .add_option("--zone-hold", a.zoneHold,
-                  fmt::format("Keep the object shown through checks that find no zone until none "
-                              "has been found for this many seconds, 0 to {:g}; another site's "
-                              "zone still switches at once. 0: removed at the first such check",
-                              kMaxZoneHoldSeconds))
-      ->default_str("0");
-  command.add_option("--seed", a.seed, "Seed of the GPS noise, for a reproducible run")
-      ->default_str("1");
-  command
-      .add_option("--planes-after", a.planesAfter,
-                  "Seconds from the AR session's start or reset to its first tracked plane")
-      ->default_str("2");
-  command.add_flag("--no-planes", a.noPlanes, "The AR session never tracks a plane");
-  command.add_flag("--no-ar-features", a.noArFeatures,
-                   "The device offers neither plane detection nor raycasting");
-  command.add_option("--screen", a.screen, "Screen size in pixels, WIDTHxHEIGHT")
-      ->default_str("1080x2340");
-  command.add_option("--fps", a.fps, "Frames per second of the simulated clock")->default_str("60");
-  CLI::Option* settingsDir =
-      command.add_option("--settings-dir", a.settingsDir,
-                         "Directory of the settings store (the acceptance of the notice)");
-  command
-      .add_flag("--fresh-settings", a.freshSettings,
-                "A throw-away settings store for this run, as tour has by default, so that runs at "
-                "the same time do not see each other's acceptance of the notice")
-      ->excludes(settingsDir);
-  command.add_option("--until", a.until,
-                     "End the run at this many seconds since the app started (default: 10 s "
-                     "after the walk's last fix)");
-  command
-      .add_option("--log-format", a.logFormat,
-                  "System log on standard output: plain (the phone's lines) or json (one "
-                  "object per line with time, frame, tag and message)")
-      ->default_str("plain");
-  command.add_option("--events", a.events,
-                     "Write the visit summary (objects shown, frames) as JSON to this file");
-  command.add_option("--report", a.report,
-                     "Write a map of the visit (zones, sites, the walk, where each object "
-                     "appeared) and its summary as one self-contained HTML file");
-  command.add_flag("--no-progress", a.noProgress,
-                   "No progress bar on standard error, even on a terminal");
-  for (const OptionValue& value : kOptionValues) {
-    command.get_option(std::string(value.option))->type_name(std::string(value.shape));
+VisitArguments::VisitArguments() {
+  for (const OptionRow& row : OptionRows()) {
+    if (auto* text = std::get_if<std::string VisitArguments::*>(&row.field)) {
+      this->*(*text) = row.defaultText;
+    }
   }
+}
+
+void AddVisitArguments(CLI::App& command, VisitArguments& a) {
+  for (const OptionRow& row : OptionRows()) {
+    const std::string name(row.name);
+    CLI::Option* option = std::visit(
+        [&](auto field) -> CLI::Option* {
+          if constexpr (std::is_same_v<decltype(field), bool VisitArguments::*>) {
+            return command.add_flag(name, a.*field, row.help);
+          } else {
+            return command.add_option(name, a.*field, row.help);
+          }
+        },
+        row.field);
+    if (!row.shape.empty()) option->type_name(std::string(row.shape));
+    if (!row.defaultText.empty()) option->default_str(row.defaultText);
+  }
+  command.get_option("--fresh-settings")->excludes(command.get_option("--settings-dir"));
 }
 
 Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
@@ -195,7 +271,7 @@ Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
   if (!controller) return R::Error(controller.error());
   options.app.controller = *controller;
 
-  if (!a.noPresses) options.presses.push_back({FindPressTarget("ar"), 1.0});
+  if (!a.noPresses) options.presses.push_back(ParsePress(kDefaultPress).value());
   for (const std::string& text : a.presses) {
     Result<ScriptedPress> press = ParsePress(text);
     if (!press) return R::Error("--press: " + press.error());

@@ -13,36 +13,41 @@ class App;
 
 namespace sitewalk {
 
-// The options of `tour` and `run` as typed, before they are checked.
+// The options of `tour` and `run` as typed, before they are checked. A default-constructed one
+// holds every option's default as typed, from the option table in visit_command.cc; that table in
+// turn takes each default from a default VisitOptions (and so the simulated device's own).
 struct VisitArguments {
-  std::string controller = "plane";
+  VisitArguments();
+
+  std::string controller;
   std::vector<std::string> presses;
   bool noPresses = false;
-  std::string permission = "grant";
-  std::string answerAfter = "2";
-  std::string secondAnswer = "grant";
+  std::string permission;
+  std::string answerAfter;
+  std::string secondAnswer;
   bool locationOff = false;
-  std::string gpsWarmup = "1";
+  std::string gpsWarmup;
   bool gpsFail = false;
-  std::string gpsNoise = "0";
-  std::string gpsNoiseTau = "0";
-  std::string zoneHold = "0";
-  std::string seed = "1";
-  std::string planesAfter = "2";
+  std::string gpsNoise;
+  std::string gpsNoiseTau;
+  std::string zoneHold;
+  std::string seed;
+  std::string planesAfter;
   bool noPlanes = false;
   bool noArFeatures = false;
-  std::string screen = "1080x2340";
-  std::string fps = "60";
+  std::string screen;
+  std::string fps;
   std::optional<std::string> settingsDir;
   bool freshSettings = false;
   std::optional<std::string> until;
-  std::string logFormat = "plain";
+  std::string logFormat;
   std::optional<std::string> events;
   std::optional<std::string> report;
   bool noProgress = false;
 };
 
-// Declares the options shared by `tour` and `run` on `command`, with their help texts.
+// Declares the options shared by `tour` and `run` on `command`, with their help texts and the
+// defaults they show.
 void AddVisitArguments(CLI::App& command, VisitArguments& arguments);
 
 // Checks the typed options; the error is one line that names the option.

@@ -68,5 +68,19 @@ TEST(NumbersTest, FloatsRefuseWhatIsBeyondAFloat) {
   }
 }
 
+TEST(NumbersTest, FormattedNumbersReadBackAsTheSameNumber) {
+  struct Row {
+    double value;
+    const char* text;
+  } rows[] = {
+      {2, "2"}, {0, "0"}, {0.1, "0.1"}, {86400, "86400"}, {1e20, "1e+20"}, {-2.5e-7, "-2.5e-07"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(FormatNumber(row.value), row.text);
+    ExpectReading(ParseNumber(FormatNumber(row.value), "--x"), std::optional(row.value), "");
+  }
+}
+
 }  // namespace
 }  // namespace sitewalk
