@@ -1,6 +1,8 @@
 #include "platform/sim/sim_device.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/text_forms.h"
@@ -14,20 +16,40 @@ std::string Describe(const ScriptedPress& press) {
          FormatSignificant(press.seconds, 15) + " s";
 }
 
+// `walker` with `point` added at the end.
+Walker Extended(const Walker& walker, const WalkPoint& point) {
+  std::vector<WalkPoint> points = walker.points();
+  points.push_back(point);
+  return Walker(std::move(points));
+}
+
 }  // namespace
 
 SimDevice::SimDevice(Walker truePath, Walker fixes, SettingsStore& settings,
-                     const SimDeviceConfig& config, LocationDevice* location)
+                     const SimDeviceConfig& config, SimServices services)
     : truePath_(std::move(truePath)),
       fixes_(std::move(fixes)),
       settings_(settings),
       location_(fixes_, clock_, config.location),
-      externalLocation_(location),
+      services_(services),
       ar_(truePath_, clock_, config.ar),
       permissions_(clock_, config.permissions),
       dialogs_(config.screenWidth, config.screenHeight) {}
 
+SimDevice::SimDevice(Walker truePath, Walker fixes, SettingsStore& settings,
+                     const SimDeviceConfig& config, LocationDevice* location)
+    : SimDevice(std::move(truePath), std::move(fixes), settings, config,
+                SimServices{.location = location}) {}
+
 SimDevice::~SimDevice() = default;
+
+void SimDevice::ExtendTruePath(const WalkPoint& point) {
+  truePath_ = Extended(truePath_, point);
+}
+
+void SimDevice::ExtendFixes(const WalkPoint& point) {
+  fixes_ = Extended(fixes_, point);
+}
 
 void SimDevice::SchedulePress(const ScriptedPress& press) {
   auto later = std::upper_bound(

@@ -26,20 +26,34 @@ struct SimDeviceConfig {
   int screenHeight = 2340;
 };
 
+// Services that stand in for the simulated ones (live GPS, or a test's own); each must outlive
+// the device. The simulated service is still made, and left unused.
+struct SimServices {
+  LocationDevice* location = nullptr;
+  PermissionService* permissions = nullptr;
+};
+
 // The simulated phone: a visitor walking a track, the device services that follow them, and the
 // presses a script makes. The camera follows the true path; the location service reports the
 // fixes, which may differ from it (noise).
 class SimDevice : public Host {
  public:
   // `truePath` moves the camera; `fixes` are what the location service reports, unless
-  // `location` stands in for the simulated service (it must outlive the device).
+  // `services` stand in for it.
   SimDevice(Walker truePath, Walker fixes, SettingsStore& settings, const SimDeviceConfig& config,
-            LocationDevice* location = nullptr);
+            SimServices services = {});
+  // The simulated location service replaced by `location`, when not null.
+  SimDevice(Walker truePath, Walker fixes, SettingsStore& settings, const SimDeviceConfig& config,
+            LocationDevice* location);
   ~SimDevice() override;
 
-  LocationDevice& location() override { return externalLocation_ ? *externalLocation_ : location_; }
+  LocationDevice& location() override {
+    return services_.location ? *services_.location : location_;
+  }
   SettingsStore& settings() override { return settings_; }
-  PermissionService& permissions() override { return permissions_; }
+  PermissionService& permissions() override {
+    return services_.permissions ? *services_.permissions : permissions_;
+  }
   DialogToolkit& dialogs() override { return dialogs_; }
   ArDevice& ar() override { return ar_; }
 
@@ -60,6 +74,19 @@ class SimDevice : public Host {
 
   const Walker& truePath() const { return truePath_; }
   const Walker& fixes() const { return fixes_; }
+  // The walks grow while the device runs: `point`, no earlier than the last one, is added at the
+  // end, and the camera or the location service follows it from its time on.
+  void ExtendTruePath(const WalkPoint& point);
+  void ExtendFixes(const WalkPoint& point);
+
+  // The simulated services, for what a test reads of them and sets on them; each is there even
+  // when `services` stand in for it.
+  SimLocationDevice& simLocation() { return location_; }
+  SimArDevice& simAr() { return ar_; }
+  SimPermissions& simPermissions() { return permissions_; }
+  const SimPermissions& simPermissions() const { return permissions_; }
+  SimDialogs& simDialogs() { return dialogs_; }
+  const SimDialogs& simDialogs() const { return dialogs_; }
 
  private:
   void Press(Engine& engine, const ScriptedPress& press);
@@ -69,7 +96,7 @@ class SimDevice : public Host {
   Walker fixes_;
   SettingsStore& settings_;
   SimLocationDevice location_;
-  LocationDevice* externalLocation_;
+  SimServices services_;
   SimArDevice ar_;
   SimPermissions permissions_;
   SimDialogs dialogs_;
