@@ -15,7 +15,6 @@
 #include "placement/ar_obj_placement_gps.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/note_sink.h"
 #include "platform/settings.h"
 #include "platform/sim/sim_device.h"
 #include "platform/sim/walker.h"
@@ -51,8 +50,7 @@ class ArSceneRun {
         device_(Walker({where}), Walker({where}), settings_,
                 SimDeviceConfig{.location = {.warmupSeconds = 0},
                                 .ar = {.planesAfterSeconds = 0},
-                                .permissions = {}},
-                NoteOnStandardError),
+                                .permissions = {}}),
         engine_(&device_),
         cell_(controller == PlacementController::kPlane ? ARobjPlacement::geoFenceCell
                                                         : ARobjPlacementGPS::geoFenceCell) {

@@ -95,8 +95,8 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
     note("the settings store could not be written: " + ForTerminal(failure));
   });
 
-  SimDevice device(Walker(walk.truePath), Walker(walk.fixes), settings, options.device, note,
-                   hooks.location);
+  SimDevice device(Walker(walk.truePath), Walker(walk.fixes), settings, options.device,
+                   {.location = hooks.location, .notes = note});
   for (const ScriptedPress& press : options.presses) device.SchedulePress(press);
 
   StreamLogSink sink(log, options.logFormat);

@@ -3,19 +3,19 @@
 
 #include "ar_session/ar_session_config.h"
 #include "ar_session/check_ar_features.h"
-#include "fake_host.h"
 #include "placement/ar_obj_placement.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/log_capture.h"
 #include "platform/ui.h"
+#include "test_device.h"
 
 namespace sitewalk {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::FakeHost;
 using testing::LogCapture;
+using testing::TestDevice;
 
 TEST(CheckARFeatures, OnlyBothFeaturesTogetherEnableTheButton) {
   struct Case {
@@ -40,9 +40,10 @@ TEST(CheckARFeatures, OnlyBothFeaturesTogetherEnableTheButton) {
     SCOPED_TRACE(std::to_string(c.planeProviders) + " plane, " +
                  std::to_string(c.raycastProviders) + " raycast providers");
     LogCapture log;
-    FakeHost host;
-    host.arDevice.planeProviders = c.planeProviders;
-    host.arDevice.raycastProviders = c.raycastProviders;
+    SimDeviceConfig device = testing::SceneTestConfig();
+    device.ar.planeDetectionProviders = c.planeProviders;
+    device.ar.raycastProviders = c.raycastProviders;
+    TestDevice host(device);
     Engine engine(&host);
     Ref<Button> button;
     engine.RegisterScene("Menu", [&](Engine& e) {
@@ -60,7 +61,7 @@ TEST(CheckARFeatures, OnlyBothFeaturesTogetherEnableTheButton) {
 
 TEST(CheckARFeatures, WithoutAButtonItStillChecksAndLogs) {
   LogCapture log;
-  FakeHost host;
+  TestDevice host;
   Engine engine(&host);
   engine.RegisterScene("Menu",
                        [](Engine& e) { e.CreateObject("check").AddComponent<CheckARFeatures>(); });
@@ -89,7 +90,7 @@ class SessionResetTest : public ::testing::Test {
   }
 
   LogCapture log_;
-  FakeHost host_;
+  TestDevice host_;
   Engine engine_{&host_};
   ArSession* session_ = nullptr;
   ARSessionConfig* config_ = nullptr;
@@ -109,7 +110,7 @@ TEST_F(SessionResetTest, APressDestroysThePlacedObjectThenResetsTheSession) {
                                         "ARSessionConfig: all object destroyed, resetting...",
                                         "ARSessionConfig: Session Resetted"));
   EXPECT_EQ(session_->resets(), 1);
-  EXPECT_EQ(host_.arDevice.sessionResets, 1);
+  EXPECT_EQ(host_.simAr().sessionResets(), 1);
   engine_.Step();
   EXPECT_FALSE(placed_);
 }
@@ -122,7 +123,7 @@ TEST_F(SessionResetTest, EachPressWithNothingPlacedStillLogsBothLinesAndResets) 
   const char* reset = "ARSessionConfig: all object destroyed, resetting...";
   const char* done = "ARSessionConfig: Session Resetted";
   EXPECT_THAT(log_.Lines(), ElementsAre(reset, done, reset, done));
-  EXPECT_EQ(host_.arDevice.sessionResets, 2);
+  EXPECT_EQ(host_.simAr().sessionResets(), 2);
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 
 #include "location/location_content.h"
 #include "location/location_service.h"
-#include "location_test_host.h"
 #include "platform/engine.h"
 #include "platform/log_capture.h"
 #include "platform/sim/sim_location_device.h"
 #include "platform/sim/walker.h"
+#include "test_device.h"
 
 namespace sitewalk::testing {
 
@@ -23,9 +23,8 @@ using TimedLine = std::pair<double, std::string>;
 // "Elsewhere" to leave it for.
 struct LocationRig {
   explicit LocationRig(SimLocationConfig config, std::vector<WalkPoint> points)
-      : walker(std::move(points)),
-        device(walker, clock, config),
-        host(device, clock),
+      : host(Walker(points), Walker(points), DeviceConfig(config)),
+        device(host.simLocation()),
         engine(&host) {
     engine.RegisterScene("MainARScene", [this](Engine& e) { AddLocationContent(e, cell); });
     engine.RegisterScene("Elsewhere", [](Engine&) {});
@@ -56,12 +55,16 @@ struct LocationRig {
     return nullptr;
   }
 
+  static SimDeviceConfig DeviceConfig(const SimLocationConfig& location) {
+    SimDeviceConfig config;
+    config.location = location;
+    return config;
+  }
+
   LogCapture capture;
   std::string cell;
-  Walker walker;
-  SimClock clock;
-  SimLocationDevice device;
-  LocationTestHost host;
+  TestDevice host;
+  SimLocationDevice& device;
   Engine engine;
 };
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "location_rig.h"
-#include "location_test_host.h"
 #include "platform/engine.h"
 #include "platform/log_capture.h"
+#include "test_device.h"
 
 namespace sitewalk {
 namespace {
@@ -204,8 +204,7 @@ class StoppedLocation : public LocationDevice {
 TEST(LocationService, AStoppedStatusIsTreatedAsRunning) {
   testing::LogCapture capture;
   StoppedLocation device;
-  SimClock clock;
-  testing::LocationTestHost host(device, clock);
+  testing::TestDevice host(SimDeviceConfig{}, {.location = &device});
   Engine engine(&host);
   engine.RegisterScene(
       "Only", [](Engine& e) { e.CreateObject("LocationService").AddComponent<LocationService>(); });

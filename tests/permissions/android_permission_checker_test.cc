@@ -130,7 +130,7 @@ TEST_F(CheckerTest, TwoDenialsDrawTwoRationaleWindowsAtTheSamePlace) {
   host_.manual.AnswerRequest(1, Answer::kDenied);
   EXPECT_EQ(CountOn<PermissionsRationaleAndroidDialog>(checker.dialogHolder()), 2);
   engine_.Step();
-  const auto& windows = host_.simDialogs.lastPass().windows;
+  const auto& windows = host_.simDialogs().lastPass().windows;
   ASSERT_EQ(windows.size(), 2u);
   EXPECT_EQ(windows[0].id, 0);
   EXPECT_EQ(windows[1].id, 0);
@@ -152,7 +152,7 @@ TEST_F(CheckerTest, ADenialAfterTheGrantRemovesTheHolderAndLaterDialogsGoNowhere
   checker.ExitPermissionNotGranted();
   engine_.Step();
   EXPECT_FALSE(checker.dialogHolder());
-  EXPECT_TRUE(host_.simDialogs.lastPass().windows.empty());
+  EXPECT_TRUE(host_.simDialogs().lastPass().windows.empty());
 }
 
 TEST_F(CheckerTest, AnAnswerAfterTheCheckerHasGoneIsDropped) {

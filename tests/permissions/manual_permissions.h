@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fake_host.h"
 #include "platform/permissions.h"
+#include "test_device.h"
 
 namespace sitewalk::testing {
 
@@ -50,10 +50,12 @@ class ManualPermissions : public PermissionService {
   std::vector<Request> requests;
 };
 
-// The fake device with permissions the test answers by hand.
-class ManualPermissionHost : public FakeHost {
+// The scene tests' device with permissions the test answers by hand.
+class ManualPermissionHost : public TestDevice {
  public:
-  PermissionService& permissions() override { return manual; }
+  // The device keeps a pointer to `manual`, which it first uses once it runs.
+  ManualPermissionHost() : TestDevice(SceneTestConfig(), {.permissions = &manual}) {}
+
   ManualPermissions manual;
 };
 

@@ -1,18 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fake_host.h"
 #include "permissions/exit_android_dialog.h"
 #include "permissions/permissions_rationale_android_dialog.h"
 #include "platform/engine.h"
 #include "platform/log_capture.h"
+#include "test_device.h"
 
 namespace sitewalk {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::FakeHost;
 using testing::LogCapture;
+using testing::TestDevice;
 using Kind = DialogControlRecord::Kind;
 
 // What a pass is expected to show: the window and, in drawing order, its controls.
@@ -43,19 +43,19 @@ template <typename D>
 class DialogRig {
  public:
   explicit DialogRig(SimPermissionConfig permissions = {}, int width = 1080, int height = 2340)
-      : host(permissions) {
-    host.simDialogs.SetScreenSize(width, height);
+      : host(testing::SceneTestConfig(permissions)) {
+    host.simDialogs().SetScreenSize(width, height);
     engine.RegisterScene("Menu", [](Engine& e) { e.CreateObject("holder").AddComponent<D>(); });
     engine.Boot();
     engine.Step();
   }
-  const DialogPassRecord& pass() const { return host.simDialogs.lastPass(); }
+  const DialogPassRecord& pass() const { return host.simDialogs().lastPass(); }
   void Click(const char* caption) {
-    ASSERT_TRUE(host.simDialogs.ClickButton(caption));
+    ASSERT_TRUE(host.simDialogs().ClickButton(caption));
     engine.Step();
   }
 
-  FakeHost host;
+  TestDevice host;
   Engine engine{&host};
 };
 
@@ -90,19 +90,19 @@ TEST(PermissionDialogs, TheWindowIsCentredInIntegerHalvesAndNeverClamped) {
 
 TEST(PermissionDialogs, TheButtonsSitWhereTheUserSeesThem) {
   DialogRig<PermissionsRationaleAndroidDialog> rig;
-  rig.host.simDialogs.ScheduleClick(250, 1240);
+  rig.host.simDialogs().ScheduleClick(250, 1240);
   rig.engine.Step();
   EXPECT_EQ(rig.engine.quitRequests(), 1);
-  rig.host.simDialogs.ScheduleClick(829, 1259);
+  rig.host.simDialogs().ScheduleClick(829, 1259);
   rig.engine.Step();
-  EXPECT_EQ(rig.host.simPermissions.requests().size(), 1u);
+  EXPECT_EQ(rig.host.simPermissions().requests().size(), 1u);
 }
 
 TEST(RationaleDialog, NoExitQuitsAndLeavesTheWindowUp) {
   DialogRig<PermissionsRationaleAndroidDialog> rig;
   rig.Click("No-EXIT");
   EXPECT_EQ(rig.engine.quitRequests(), 1);
-  EXPECT_TRUE(rig.host.simPermissions.requests().empty());
+  EXPECT_TRUE(rig.host.simPermissions().requests().empty());
   rig.engine.Step();
   EXPECT_EQ(rig.pass().windows.size(), 1u);
   EXPECT_EQ(rig.engine.quitRequests(), 1);
@@ -133,8 +133,8 @@ TEST(RationaleDialog, YesAsksOnceForFineLocationAndEachAnswerOnlyLogsOrQuits) {
     LogCapture log;
     DialogRig<PermissionsRationaleAndroidDialog> rig({false, c.answer, 1});
     rig.Click("Yes");
-    ASSERT_EQ(rig.host.simPermissions.requests().size(), 1u);
-    EXPECT_EQ(rig.host.simPermissions.requests()[0].permission,
+    ASSERT_EQ(rig.host.simPermissions().requests().size(), 1u);
+    EXPECT_EQ(rig.host.simPermissions().requests()[0].permission,
               "android.permission.ACCESS_FINE_LOCATION");
     rig.engine.Step();
     EXPECT_TRUE(rig.pass().windows.empty());
@@ -142,7 +142,7 @@ TEST(RationaleDialog, YesAsksOnceForFineLocationAndEachAnswerOnlyLogsOrQuits) {
     EXPECT_THAT(log.Lines(), ElementsAre(c.line));
     EXPECT_EQ(rig.engine.quitRequests(), c.quits);
     EXPECT_EQ(rig.engine.scenesLoaded(), 1);
-    EXPECT_EQ(rig.host.simPermissions.requests().size(), 1u);
+    EXPECT_EQ(rig.host.simPermissions().requests().size(), 1u);
   }
 }
 
@@ -167,7 +167,7 @@ TEST(ExitDialog, ExitQuitsOnceAndTheWindowIsGoneFromTheNextPass) {
   EXPECT_EQ(rig.engine.quitRequests(), 1);
   rig.engine.Step();
   EXPECT_TRUE(rig.pass().windows.empty());
-  EXPECT_FALSE(rig.host.simDialogs.ClickButton("EXIT"));
+  EXPECT_FALSE(rig.host.simDialogs().ClickButton("EXIT"));
   testing::StepFor(rig.engine, 1);
   EXPECT_EQ(rig.engine.quitRequests(), 1);
   EXPECT_TRUE(log.Lines().empty());

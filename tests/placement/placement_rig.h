@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,41 +20,13 @@
 #include "placement/ar_scene_content.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
-#include "platform/host.h"
 #include "platform/log_capture.h"
 #include "platform/maps_service.h"
 #include "platform/sim/sim_ar_device.h"
-#include "platform/sim/sim_clock.h"
-#include "platform/sim/sim_dialogs.h"
-#include "platform/sim/sim_location_device.h"
 #include "platform/sim/walker.h"
+#include "test_device.h"
 
 namespace sitewalk::testing {
-
-// A phone whose AR camera follows one walker and whose location service reports another, so that
-// a test can move the camera and the fix apart. Settings and permissions are not offered.
-class PlacementHost : public Host {
- public:
-  PlacementHost(const Walker& camera, const Walker& fixes, SimArConfig ar)
-      : location_(fixes, clock_, SimLocationConfig{.warmupSeconds = 0}), ar_(camera, clock_, ar) {}
-
-  LocationDevice& location() override { return location_; }
-  SettingsStore& settings() override { throw std::logic_error("no settings in this test"); }
-  PermissionService& permissions() override {
-    throw std::logic_error("no permissions in this test");
-  }
-  DialogToolkit& dialogs() override { return dialogs_; }
-  ArDevice& ar() override { return ar_; }
-  void BeforeFrame(Engine& engine) override { clock_.now = engine.time(); }
-
-  SimArDevice& simAr() { return ar_; }
-
- private:
-  SimClock clock_;
-  SimLocationDevice location_;
-  SimArDevice ar_;
-  SimDialogs dialogs_;
-};
 
 // The centre of the cell of `token`, where a fix is well inside the zone.
 inline GeoPoint ZoneCentre(std::string_view token) {
@@ -104,11 +75,11 @@ class PlacementRig {
  public:
   PlacementRig(PlacementController controller, GeoPoint fixStart, RigOptions options = {})
       : controller_(controller),
-        camera_({{.latitude = options.cameraStart.latitude,
-                  .longitude = options.cameraStart.longitude}}),
-        fixes_({{.latitude = fixStart.latitude, .longitude = fixStart.longitude}}),
         cameraOrigin_(options.cameraStart.latitude, options.cameraStart.longitude, 0.0),
-        host_(camera_, fixes_, options.ar),
+        host_(Walker({{.latitude = options.cameraStart.latitude,
+                       .longitude = options.cameraStart.longitude}}),
+              Walker({{.latitude = fixStart.latitude, .longitude = fixStart.longitude}}),
+              DeviceConfig(options.ar)),
         engine_(&host_) {
     // Class-wide state outlives each test's engine; the cell is the one piece a test reads before
     // a check of its own writes it.
@@ -130,14 +101,14 @@ class PlacementRig {
   }
 
   // From the next frame on the location service reports this position.
-  void ReportFix(GeoPoint where) { Append(fixes_, where); }
+  void ReportFix(GeoPoint where) { host_.ExtendFixes(Now(where)); }
   void ReportFixInZone(std::string_view token) { ReportFix(ZoneCentre(token)); }
   // From the next frame on the camera stands `east` and `north` metres from where it started.
   void MoveCamera(double east, double north) {
     GeoPoint where;
     double height = 0;
     cameraOrigin_.Reverse(east, north, 0.0, where.latitude, where.longitude, height);
-    Append(camera_, where);
+    host_.ExtendTruePath(Now(where));
   }
 
   void Step(int frames = 1) {
@@ -188,19 +159,23 @@ class PlacementRig {
   }
 
  private:
-  void Append(Walker& walker, GeoPoint where) {
-    std::vector<WalkPoint> points = walker.points();
+  // Fixes from the first frame on; the AR device as `ar` says.
+  static SimDeviceConfig DeviceConfig(const SimArConfig& ar) {
+    SimDeviceConfig config;
+    config.location.warmupSeconds = 0;
+    config.ar = ar;
+    return config;
+  }
+  // A point of the walk at `where` at the time of the next frame.
+  WalkPoint Now(GeoPoint where) const {
     const double time = static_cast<double>(engine_.frameCount()) / engine_.framesPerSecond();
-    points.push_back({.time = time, .latitude = where.latitude, .longitude = where.longitude});
-    walker = Walker(std::move(points));
+    return {.time = time, .latitude = where.latitude, .longitude = where.longitude};
   }
 
   LogCapture capture_;
   PlacementController controller_;
-  Walker camera_;
-  Walker fixes_;
   GeographicLib::LocalCartesian cameraOrigin_;
-  PlacementHost host_;
+  TestDevice host_;
   Engine engine_;
 };
 

@@ -5,22 +5,22 @@
 #include <string_view>
 #include <vector>
 
-#include "fake_host.h"
 #include "platform/engine.h"
 #include "platform/log_capture.h"
+#include "platform/sim/press_script.h"
 #include "platform/ui.h"
 #include "scenes/app_scenes.h"
-#include "platform/sim/press_script.h"
 #include "scenes/button_names.h"
+#include "test_device.h"
 
 namespace sitewalk::testing {
 
-// The whole app on the fake device: the three scenes, a permission script and, when given, a
-// stored acceptance.
+// The whole app on the scene tests' device: the three scenes, a permission script and, when given,
+// a stored acceptance.
 class AppRig {
  public:
   explicit AppRig(SimPermissionConfig permissions = {}, std::optional<int> stored = std::nullopt)
-      : host(permissions) {
+      : host(SceneTestConfig(permissions)) {
     if (stored) host.store.values["disclaimerAccept"] = *stored;
     RegisterAppScenes(engine, {});
   }
@@ -41,7 +41,7 @@ class AppRig {
 
   // Clicks a dialog button of the last pass and runs the frame whose pass takes the click.
   bool Click(std::string_view caption) {
-    if (!host.simDialogs.ClickButton(caption)) return false;
+    if (!host.simDialogs().ClickButton(caption)) return false;
     engine.Step();
     return true;
   }
@@ -51,12 +51,12 @@ class AppRig {
   }
   std::vector<std::string> WindowTitles() const {
     std::vector<std::string> titles;
-    for (const auto& window : host.simDialogs.lastPass().windows) titles.push_back(window.title);
+    for (const auto& window : host.simDialogs().lastPass().windows) titles.push_back(window.title);
     return titles;
   }
 
   LogCapture log;
-  FakeHost host;
+  TestDevice host;
   Engine engine{&host};
 };
 

@@ -89,7 +89,7 @@ TEST(ArNavigation, BackDestroysOnlyTheAlberoMuscolosoObjectAndReturnsToTheMenu) 
     EXPECT_FALSE(ar.albero_);
     EXPECT_FALSE(ar.medusa_);
     // The back button does not start the AR loader: only the boot route did.
-    EXPECT_EQ(ar.rig.host.arDevice.loaderInitializations, 1);
+    EXPECT_EQ(ar.rig.host.simAr().loaderInitializations(), 1);
   }
 }
 
@@ -102,7 +102,7 @@ TEST(ArNavigation, AButtonWhoseSceneCannotBeLoadedDoesNothingAtAll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.press) + " in " + c.arSceneName);
     testing::LogCapture log;
-    testing::FakeHost host;
+    testing::TestDevice host;
     Engine engine(&host);
     engine.RegisterScene(c.arSceneName, [](Engine& e) { BuildMainArScene(e, {}); });
     engine.Boot();
@@ -136,7 +136,7 @@ TEST(ArNavigation, TheResetButtonResetsTheSessionOfTheArScene) {
   EXPECT_THAT(ar.rig.Lines("ARSessionConfig"),
               ElementsAre("ARSessionConfig: all object destroyed, resetting...",
                           "ARSessionConfig: Session Resetted"));
-  EXPECT_EQ(ar.rig.host.arDevice.sessionResets, 1);
+  EXPECT_EQ(ar.rig.host.simAr().sessionResets(), 1);
   ar.rig.engine.Step();
   EXPECT_FALSE(ar.albero_);
   EXPECT_EQ(ar.rig.engine.sceneName(), "MainARScene");
@@ -146,7 +146,7 @@ TEST(ArNavigation, TheArSceneStartsTheSessionBeforeTheRestAndCarriesEveryButton)
   InArScene ar;
   ASSERT_FALSE(ar.rig.engine.objects().empty());
   EXPECT_EQ(ar.rig.engine.objects().front()->name(), "AR Session");
-  EXPECT_EQ(ar.rig.host.arDevice.sessionsBegun, 1);
+  EXPECT_EQ(ar.rig.host.simAr().sessionsBegun(), 1);
   for (const char* press : {"reset", "reload", "back"}) {
     SCOPED_TRACE(press);
     Button* button = FindButton(ar.rig.engine, FindPressTarget(press)->control);

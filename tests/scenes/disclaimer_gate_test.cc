@@ -25,11 +25,11 @@ TEST(DisclaimerGate, OnlyAStoredOneGoesStraightToTheArScene) {
     EXPECT_EQ(rig.engine.sceneName(), "Boot");
     rig.engine.Step();
     EXPECT_EQ(rig.engine.sceneName(), c.scene);
-    EXPECT_EQ(rig.host.arDevice.loaderInitializations, 1);
+    EXPECT_EQ(rig.host.simAr().loaderInitializations(), 1);
     // Replaced, not added to: nothing of the boot scene is left.
     for (const auto& object : rig.engine.objects()) EXPECT_NE(object->name(), "Notice check");
     // The gate never asks for a permission, and it writes nothing.
-    EXPECT_TRUE(rig.host.simPermissions.requests().empty());
+    EXPECT_TRUE(rig.host.simPermissions().requests().empty());
     EXPECT_EQ(rig.host.store.values.size(), c.stored ? 1u : 0u);
   }
 }
@@ -48,7 +48,7 @@ TEST(DisclaimerGate, AnAcceptanceWithARefusedPermissionLeadsStraightToTheArScene
   second.host.store = store;
   second.Start();
   EXPECT_EQ(second.engine.sceneName(), "MainARScene");
-  EXPECT_TRUE(second.host.simPermissions.requests().empty());
+  EXPECT_TRUE(second.host.simPermissions().requests().empty());
 }
 
 }  // namespace

@@ -30,10 +30,10 @@ TEST(MenuFlow, AlreadyGrantedEntersTheArSceneWithoutWaiting) {
   EXPECT_THAT(rig.log.Lines(), ElementsAre("AndroidPermissionChecker: asking permission",
                                            "AndroidPermissionChecker: Permission already granted"));
   // Requested inside the press: the frame that follows ends in the AR scene.
-  EXPECT_EQ(rig.host.arDevice.loaderInitializations, 2);
+  EXPECT_EQ(rig.host.simAr().loaderInitializations(), 2);
   rig.engine.Step();
   EXPECT_EQ(rig.engine.sceneName(), "MainARScene");
-  EXPECT_TRUE(rig.host.simPermissions.requests().empty());
+  EXPECT_TRUE(rig.host.simPermissions().requests().empty());
 }
 
 TEST(MenuFlow, AGrant3Point5SecondsAfterTheRequestIsSeenAtTheLookAtAbout4Seconds) {
@@ -186,7 +186,7 @@ TEST(MenuFlow, DeniedForGoodShowsTheExitDialogWhoseButtonQuitsOnce) {
   rig.engine.Step();
   EXPECT_EQ(rig.WindowTitles(), std::vector<std::string>{"Exit Dialog"});
   testing::StepFor(rig.engine, 1.1);
-  EXPECT_FALSE(rig.host.simPermissions.requests().back().prompted);
+  EXPECT_FALSE(rig.host.simPermissions().requests().back().prompted);
   EXPECT_EQ(rig.Lines("SceneSelection"), std::vector<std::string>{kYouNeed});
 }
 
@@ -198,8 +198,8 @@ TEST(MenuFlow, AnAnswerThatArrivesAfterTheMenuHasGoneIsDropped) {
   ASSERT_TRUE(rig.Press("ar"));
   testing::StepFor(rig.engine, 4);
   ASSERT_EQ(rig.engine.sceneName(), "MainARScene");
-  EXPECT_EQ(rig.host.simPermissions.requests().size(), 2u);
-  EXPECT_EQ(rig.host.simPermissions.pendingAnswers(), 0u);
+  EXPECT_EQ(rig.host.simPermissions().requests().size(), 2u);
+  EXPECT_EQ(rig.host.simPermissions().pendingAnswers(), 0u);
   // The second answer found its checker gone with the menu.
   EXPECT_THAT(rig.Lines("AndroidPermissionChecker"),
               ElementsAre("AndroidPermissionChecker: asking permission",
@@ -214,12 +214,14 @@ TEST(MenuFlow, DeclineQuitsAndStoresNothing) {
   ASSERT_TRUE(rig.Press("decline"));
   EXPECT_EQ(rig.engine.quitRequests(), 1);
   EXPECT_TRUE(rig.host.store.values.empty());
-  EXPECT_TRUE(rig.host.simPermissions.requests().empty());
+  EXPECT_TRUE(rig.host.simPermissions().requests().empty());
 }
 
 TEST(MenuFlow, TheArButtonIsUsableOnlyOnADeviceWithPlanesAndRaycasts) {
   AppRig rig({true});
-  rig.host.arDevice.raycastProviders = 0;
+  SimArConfig ar = rig.host.simAr().config();
+  ar.raycastProviders = 0;
+  rig.host.simAr().set_config(ar);
   InMenu(rig);
   EXPECT_FALSE(rig.Press("ar"));
   rig.engine.Step();

@@ -112,7 +112,7 @@ TEST(ReloadSoak, EveryReloadLeavesTheAppAsTheOneBeforeDid) {
   const WalkPoint medusa{.time = 0, .latitude = 44.50473, .longitude = 11.290804};
   std::vector<std::string> notes;
   SimDevice device(Walker({medusa}), Walker({medusa}), settings, SimDeviceConfig{},
-                   [&notes](std::string_view note) { notes.emplace_back(note); });
+                   {.notes = [&notes](std::string_view note) { notes.emplace_back(note); }});
   int placements = 0;
   device.onClone = [&](SceneObject&) { ++placements; };
 

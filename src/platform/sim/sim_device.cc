@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/text_forms.h"
@@ -15,21 +17,35 @@ std::string Describe(const ScriptedPress& press) {
          FormatSignificant(press.seconds, 15) + " s";
 }
 
+// `walker` with `point` added at the end.
+Walker Extended(const Walker& walker, const WalkPoint& point) {
+  std::vector<WalkPoint> points = walker.points();
+  points.push_back(point);
+  return Walker(std::move(points));
+}
+
 }  // namespace
 
 SimDevice::SimDevice(Walker truePath, Walker fixes, SettingsStore& settings,
-                     const SimDeviceConfig& config, NoteSink notes, LocationDevice* location)
+                     const SimDeviceConfig& config, SimServices services)
     : truePath_(std::move(truePath)),
       fixes_(std::move(fixes)),
       settings_(settings),
-      notes_(std::move(notes)),
       location_(fixes_, clock_, config.location),
-      externalLocation_(location),
+      services_(std::move(services)),
       ar_(truePath_, clock_, config.ar),
       permissions_(clock_, config.permissions),
       dialogs_(config.screenWidth, config.screenHeight) {}
 
 SimDevice::~SimDevice() = default;
+
+void SimDevice::ExtendTruePath(const WalkPoint& point) {
+  truePath_ = Extended(truePath_, point);
+}
+
+void SimDevice::ExtendFixes(const WalkPoint& point) {
+  fixes_ = Extended(fixes_, point);
+}
 
 void SimDevice::SchedulePress(const ScriptedPress& press) {
   auto later = std::upper_bound(
@@ -61,7 +77,7 @@ void SimDevice::ObjectCloned(SceneObject& clone) {
 }
 
 void SimDevice::Note(std::string_view note) {
-  if (notes_) notes_(note);
+  if (services_.notes) services_.notes(note);
 }
 
 void SimDevice::Press(Engine& engine, const ScriptedPress& press) {

@@ -23,8 +23,17 @@ struct SimDeviceConfig {
   SimLocationConfig location;
   SimArConfig ar;
   SimPermissionConfig permissions;
-  int screenWidth = 1080;
-  int screenHeight = 2340;
+  int screenWidth = SimDialogs::kDefaultWidth;
+  int screenHeight = SimDialogs::kDefaultHeight;
+};
+
+// Services that stand in for the simulated ones (live GPS, or a test's own); each must outlive
+// the device. The simulated service is still made, and left unused.
+struct SimServices {
+  LocationDevice* location = nullptr;
+  PermissionService* permissions = nullptr;
+  // Where the device's notes go (a press whose button is not on screen, an unknown scene).
+  NoteSink notes = NoteOnStandardError;
 };
 
 // The simulated phone: a visitor walking a track, the device services that follow them, and the
@@ -33,15 +42,18 @@ struct SimDeviceConfig {
 class SimDevice : public Host {
  public:
   // `truePath` moves the camera; `fixes` are what the location service reports, unless
-  // `location` stands in for the simulated service (it must outlive the device). The device's
-  // notes go to `notes`.
+  // `services` stand in for it.
   SimDevice(Walker truePath, Walker fixes, SettingsStore& settings, const SimDeviceConfig& config,
-            NoteSink notes, LocationDevice* location = nullptr);
+            SimServices services = {});
   ~SimDevice() override;
 
-  LocationDevice& location() override { return externalLocation_ ? *externalLocation_ : location_; }
+  LocationDevice& location() override {
+    return services_.location ? *services_.location : location_;
+  }
   SettingsStore& settings() override { return settings_; }
-  PermissionService& permissions() override { return permissions_; }
+  PermissionService& permissions() override {
+    return services_.permissions ? *services_.permissions : permissions_;
+  }
   DialogToolkit& dialogs() override { return dialogs_; }
   ArDevice& ar() override { return ar_; }
 
@@ -62,6 +74,19 @@ class SimDevice : public Host {
 
   const Walker& truePath() const { return truePath_; }
   const Walker& fixes() const { return fixes_; }
+  // The walks grow while the device runs: `point`, no earlier than the last one, is added at the
+  // end, and the camera or the location service follows it from its time on.
+  void ExtendTruePath(const WalkPoint& point);
+  void ExtendFixes(const WalkPoint& point);
+
+  // The simulated services, for what a test reads of them and sets on them; each is there even
+  // when `services` stand in for it.
+  SimLocationDevice& simLocation() { return location_; }
+  SimArDevice& simAr() { return ar_; }
+  SimPermissions& simPermissions() { return permissions_; }
+  const SimPermissions& simPermissions() const { return permissions_; }
+  SimDialogs& simDialogs() { return dialogs_; }
+  const SimDialogs& simDialogs() const { return dialogs_; }
 
  private:
   void Press(Engine& engine, const ScriptedPress& press);
@@ -70,9 +95,8 @@ class SimDevice : public Host {
   Walker truePath_;
   Walker fixes_;
   SettingsStore& settings_;
-  NoteSink notes_;
   SimLocationDevice location_;
-  LocationDevice* externalLocation_;
+  SimServices services_;
   SimArDevice ar_;
   SimPermissions permissions_;
   SimDialogs dialogs_;
