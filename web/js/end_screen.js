@@ -4,6 +4,7 @@
 export function showEndScreen() {
   document.getElementById('scene').hidden = true;
   document.getElementById('dialogs').hidden = true;
+  document.getElementById('ar-unavailable').hidden = true;
   const end = document.getElementById('end');
   end.hidden = false;
   const again = document.getElementById('start-again');

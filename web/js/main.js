@@ -55,6 +55,8 @@ const showUi = createUi(
     tap: (x, y) => app.tap(x, y),
   });
 const ar = await arSupported();
+// A disabled AR button alone leaves a visitor on an unsuitable phone guessing.
+document.getElementById('ar-unavailable').hidden = ar;
 
 const Module = await createSitewalkModule();
 try {

@@ -20,6 +20,9 @@ test('without WebXR the AR button stays disabled, and Decline ends the guide', a
   await ar.waitFor();
   await sleep(kSettle);
   assert.equal(await ar.isDisabled(), true);
+  assert.equal(await visit.page.locator('#ar-unavailable').innerText(),
+               'This browser cannot show the AR view, so the walk cannot start here: open the ' +
+               'guide in Chrome on an Android phone that supports AR.');
   await ar.click({ force: true });
   await sleep(kSettle);
   assert.equal(await visit.page.locator('body').getAttribute('data-scene'), 'Menu');
@@ -27,6 +30,7 @@ test('without WebXR the AR button stays disabled, and Decline ends the guide', a
 
   await visit.page.locator('[data-object="Decline button"]').click();
   await visit.page.locator('#end').waitFor();
+  assert.equal(await visit.page.locator('#ar-unavailable').isHidden(), true);
   assertLines(visit.lines(), kMenu);
   assert.deepEqual(visit.problems(), []);
   await visit.close();
@@ -61,6 +65,7 @@ for (const { name, script } of kRefusingStores) {
     const visit = await browser.newPage({ arSupported: true, grant: true, initScripts: [script] });
     await visit.open();
     await visit.waitForLines(kMenu.length + 1);
+    assert.equal(await visit.page.locator('#ar-unavailable').isHidden(), true);
     await visit.page.locator('[data-object="AR button"]:enabled').click();
     await visit.waitForLines(kMenu.length + 2);
     await sleep(kSettle);
