@@ -2,7 +2,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <deque>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -32,8 +31,8 @@ namespace sitewalk {
 namespace {
 
 // Runs a visit along `track`, read from `inputs` (none for a built-in route), and writes its
-// summary; the exit status. The track's points go once the walk is made from them: the visit
-// needs only the walk, and a days-long track would otherwise be held twice.
+// summary; the exit status. The track's points go as the walk is made from them: the visit needs
+// only the walk, and a days-long track would otherwise be held twice.
 int Visit(Track track, const VisitArguments& arguments, std::optional<std::string> defaultSettings,
           std::vector<NamedFile> inputs) {
   Result<VisitOptions> resolved = ResolveVisitArguments(arguments);
@@ -46,8 +45,7 @@ int Visit(Track track, const VisitArguments& arguments, std::optional<std::strin
   for (const std::string& warning : track.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
 
   Walk walk =
-      WalkFromTrack(track, options.gpsNoiseMeters, options.seed, options.gpsNoiseTauSeconds);
-  std::deque<TrackPoint>().swap(track.points);
+      TakeWalkFromTrack(track, options.gpsNoiseMeters, options.seed, options.gpsNoiseTauSeconds);
   Result<VisitSummary> summary = RunVisit(walk, options, stdout, stderr);
   if (!summary) return Fail(summary.error());
   return FinishVisit(track, walk, options, *summary);

@@ -52,7 +52,7 @@ ReportTable ZoneTable(const std::vector<ZoneCheck>& checks) {
 
 // The points of `points` up to `end` seconds; with `interpolate`, the walk's position at `end`
 // closes it, as the walker stood there when the run stopped.
-std::vector<ReportPoint> Until(const std::vector<WalkPoint>& points, double end, bool interpolate) {
+std::vector<ReportPoint> Until(const WalkPoints& points, double end, bool interpolate) {
   std::vector<ReportPoint> kept;
   for (size_t i = 0; i < points.size(); ++i) {
     const WalkPoint& p = points[i];

@@ -24,5 +24,8 @@ struct Walk {
 // that correlation time. The accuracy of a moved fix then reports the noise as well.
 Walk WalkFromTrack(const Track& track, double noiseMeters, uint64_t seed,
                    double noiseTauSeconds = 0);
+// The same, emptying `track` of its points as they become the walk's, so that a long track and
+// its walk are never held whole at once.
+Walk TakeWalkFromTrack(Track& track, double noiseMeters, uint64_t seed, double noiseTauSeconds = 0);
 
 }  // namespace sitewalk

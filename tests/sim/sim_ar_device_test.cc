@@ -87,6 +87,42 @@ TEST(SimArDevice, TheCameraIsTheWalkerSinceTheSessionBeganLookingTheWayTheyWalk)
   }
 }
 
+TEST(SimArDevice, ThePoseFollowsTheWalkOnThroughSegmentsSessionsAndTiltChanges) {
+  // North 10 m, east 10 m, then back south 10 m: a square's three sides, 10 s each.
+  Walker walker({At(0, 0, 0), At(10, 0, 10), At(20, 10, 10), At(30, 10, 0)});
+  SimClock clock;
+  SimArDevice device(walker, clock);
+  device.BeginSession();
+  const struct {
+    double at;
+    glm::vec3 position;
+    glm::vec3 forward;
+  } along[] = {
+      {5, {0, 1.5f, 5}, {0, 0, 1}},
+      {15, {5, 1.5f, 10}, {1, 0, 0}},
+      {25, {10, 1.5f, 5}, {0, 0, -1}},
+      {40, {10, 1.5f, 0}, {0, 0, -1}},
+  };
+  for (const auto& step : along) {
+    SCOPED_TRACE(step.at);
+    clock.now = step.at;
+    const Transform pose = device.CameraPose();
+    ExpectNear(pose.position, step.position, 1e-3f);
+    ExpectNear(pose.forward(), step.forward, 2e-3f);
+  }
+
+  // A new session on the same segment puts its origin where the walker stands.
+  clock.now = 25;
+  device.BeginSession();
+  ExpectNear(device.CameraPose().position, {0, 1.5f, 0}, 1e-3f);
+  clock.now = 26;
+  ExpectNear(device.CameraPose().position, {0, 1.5f, -1}, 1e-3f);
+
+  // A tilt set mid-segment turns the camera from the next pose on.
+  device.set_config({.tiltDownDegrees = 90});
+  ExpectNear(device.CameraPose().forward(), {0, -1, 0}, 2e-3f);
+}
+
 TEST(SimArDevice, APlaneIsTrackedAfterTheSetDelayFromEachBeginOrReset) {
   Walker walker({At(0, 0, 0)});
   SimClock clock;

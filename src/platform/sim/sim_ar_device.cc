@@ -35,32 +35,38 @@ void SimArDevice::GetFeatureDescriptors(ArFeature feature, std::vector<ArFeature
 void SimArDevice::BeginSession() {
   const GeoPoint here = walker_.PositionAt(clock_.now);
   origin_ = std::make_unique<Origin>(Origin{{here.latitude, here.longitude, 0.0}});
-  ground_.clear();
-  headings_.clear();
-  turns_.clear();
+  segment_.reset();
   trackingSince_ = clock_.now;
   ++sessionsBegun_;
 }
 
-void SimArDevice::ExtendPath() const {
-  const std::vector<WalkPoint>& points = walker_.points();
-  if (turnsTilt_ != config_.tiltDownDegrees) {
-    turnsTilt_ = config_.tiltDownDegrees;
-    for (size_t i = 0; i < turns_.size(); ++i) turns_[i] = Turn(headings_[i]);
+glm::vec2 SimArDevice::Ground(size_t point) const {
+  const WalkPoint& at = walker_.points()[point];
+  double east = 0, north = 0, up = 0;
+  origin_->enu.Forward(at.latitude, at.longitude, 0.0, east, north, up);
+  return {static_cast<float>(east), static_cast<float>(north)};
+}
+
+const SimArDevice::Segment& SimArDevice::SegmentFrom(size_t index) const {
+  const WalkPoints& points = walker_.points();
+  if (!segment_ || segment_->index != index || segment_->walkSize != points.size()) {
+    // Walking on, the end of the last segment starts the next one.
+    const bool next =
+        segment_ && segment_->index + 1 == index && segment_->walkSize == points.size();
+    Segment segment;
+    segment.index = index;
+    segment.walkSize = points.size();
+    segment.start = next ? segment_->end : Ground(index);
+    segment.end = index + 1 < points.size() ? Ground(index + 1) : segment.start;
+    segment.heading = walker_.HeadingAt(points[index].time);
+    segment.tilt = config_.tiltDownDegrees;
+    segment.turn = Turn(segment.heading);
+    segment_ = segment;
+  } else if (segment_->tilt != config_.tiltDownDegrees) {
+    segment_->tilt = config_.tiltDownDegrees;
+    segment_->turn = Turn(segment_->heading);
   }
-  if (ground_.size() == points.size()) return;
-  // A new point changes the heading of the segment that used to end the walk.
-  size_t first = ground_.empty() ? 0 : ground_.size() - 1;
-  ground_.resize(points.size());
-  headings_.resize(points.size());
-  turns_.resize(points.size());
-  for (size_t i = first; i < points.size(); ++i) {
-    double east = 0, north = 0, up = 0;
-    origin_->enu.Forward(points[i].latitude, points[i].longitude, 0.0, east, north, up);
-    ground_[i] = {static_cast<float>(east), static_cast<float>(north)};
-    headings_[i] = walker_.HeadingAt(points[i].time);
-    turns_[i] = Turn(headings_[i]);
-  }
+  return *segment_;
 }
 
 void SimArDevice::ResetSession() {
@@ -87,15 +93,13 @@ Transform SimArDevice::CameraPose() const {
     pose.rotation = Turn(walker_.HeadingAt(clock_.now));
     return pose;
   }
-  ExtendPath();
   const Walker::Place place = walker_.Locate(clock_.now);
-  glm::vec2 ground = ground_[place.segment];
-  if (place.fraction > 0) {
-    ground += (ground_[place.segment + 1] - ground) * static_cast<float>(place.fraction);
-  }
+  const Segment& segment = SegmentFrom(place.segment);
+  glm::vec2 ground = segment.start;
+  if (place.fraction > 0) ground += (segment.end - ground) * static_cast<float>(place.fraction);
   pose.position.x = ground.x;
   pose.position.z = ground.y;
-  pose.rotation = turns_[place.segment];
+  pose.rotation = segment.turn;
   return pose;
 }
 

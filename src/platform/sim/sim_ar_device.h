@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/ar_device.h"
@@ -57,22 +59,28 @@ class SimArDevice : public ArDevice {
 
  private:
   struct Origin;
+  // The segment of the walk the camera is on, in this session's space, so that a frame's pose is
+  // an interpolation rather than a projection: its ends' east/north offsets in metres from the
+  // origin and the camera's turn along it. Only this one is held, as the clock moves forward
+  // through a walk of any length.
+  struct Segment {
+    size_t index = 0;
+    size_t walkSize = 0;  // of the walk it was made from: a walk may grow while it runs
+    glm::vec2 start{0.0f};
+    glm::vec2 end{0.0f};
+    double heading = 0;
+    float tilt = 0;  // the turn's
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+  };
   glm::quat Turn(double heading) const;
-  // Brings the session-space path up to the walker's points; a walk may grow while it runs.
-  void ExtendPath() const;
+  glm::vec2 Ground(size_t point) const;
+  const Segment& SegmentFrom(size_t index) const;
 
   const Walker& walker_;
   const SimClock& clock_;
   SimArConfig config_;
-  std::unique_ptr<Origin> origin_;  // where the session began; none before
-  // The walk in this session's space, so that a frame's pose is an interpolation rather than a
-  // projection: each point's east/north offset in metres from the origin, and the camera's
-  // heading along the segment that starts at it.
-  mutable std::vector<glm::vec2> ground_;
-  mutable std::vector<double> headings_;
-  // The camera's turn along each segment, for the tilt it was made with.
-  mutable std::vector<glm::quat> turns_;
-  mutable float turnsTilt_ = 0;
+  std::unique_ptr<Origin> origin_;          // where the session began; none before
+  mutable std::optional<Segment> segment_;  // none yet in this session
   double trackingSince_ = 0;
   int loaderInitializations_ = 0;
   int sessionsBegun_ = 0;

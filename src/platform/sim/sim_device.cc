@@ -19,7 +19,7 @@ std::string Describe(const ScriptedPress& press) {
 
 // `walker` with `point` added at the end.
 Walker Extended(const Walker& walker, const WalkPoint& point) {
-  std::vector<WalkPoint> points = walker.points();
+  WalkPoints points = walker.points();
   points.push_back(point);
   return Walker(std::move(points));
 }

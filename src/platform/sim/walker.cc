@@ -26,11 +26,11 @@ bool SamePlace(const WalkPoint& a, const WalkPoint& b) {
 
 }  // namespace
 
-std::vector<WalkPoint>& WalkPath::Own() {
+WalkPoints& WalkPath::Own() {
   if (!points_) {
-    points_ = std::make_shared<std::vector<WalkPoint>>();
+    points_ = std::make_shared<WalkPoints>();
   } else if (points_.use_count() > 1) {
-    points_ = std::make_shared<std::vector<WalkPoint>>(*points_);
+    points_ = std::make_shared<WalkPoints>(*points_);
   }
   return *points_;
 }

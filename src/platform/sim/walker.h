@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -22,33 +23,38 @@ struct GeoPoint {
   double longitude = 0;
 };
 
+// A deque, as a track's points are: a walk of days grows in blocks, never as one block and a copy
+// of it, and it reuses the blocks a track gives up while the walk is made from it.
+using WalkPoints = std::deque<WalkPoint>;
+
 // The points of a walk, shared by its copies: a walk of days is held once however many parts of
 // the simulated phone follow it. Changing a copy that others share gives it points of its own.
 class WalkPath {
  public:
   WalkPath() = default;
-  WalkPath(std::vector<WalkPoint> points)  // NOLINT: implicit, as a vector of points is a path
-      : points_(std::make_shared<std::vector<WalkPoint>>(std::move(points))) {}
+  WalkPath(WalkPoints points)  // NOLINT: implicit, as a sequence of points is a path
+      : points_(std::make_shared<WalkPoints>(std::move(points))) {}
+  WalkPath(const std::vector<WalkPoint>& points)  // NOLINT: as above
+      : WalkPath(WalkPoints(points.begin(), points.end())) {}
 
-  operator const std::vector<WalkPoint>&() const { return points(); }  // NOLINT
-  const std::vector<WalkPoint>& points() const { return points_ ? *points_ : kNone; }
+  operator const WalkPoints&() const { return points(); }  // NOLINT
+  const WalkPoints& points() const { return points_ ? *points_ : kNone; }
 
   std::size_t size() const { return points().size(); }
   bool empty() const { return points().empty(); }
   const WalkPoint& operator[](std::size_t i) const { return points()[i]; }
   const WalkPoint& front() const { return points().front(); }
   const WalkPoint& back() const { return points().back(); }
-  std::vector<WalkPoint>::const_iterator begin() const { return points().begin(); }
-  std::vector<WalkPoint>::const_iterator end() const { return points().end(); }
+  WalkPoints::const_iterator begin() const { return points().begin(); }
+  WalkPoints::const_iterator end() const { return points().end(); }
 
   void push_back(const WalkPoint& point) { Own().push_back(point); }
-  void reserve(std::size_t count) { Own().reserve(count); }
   // The points to change in place, this copy's own.
-  std::vector<WalkPoint>& Own();
+  WalkPoints& Own();
 
  private:
-  static inline const std::vector<WalkPoint> kNone;
-  std::shared_ptr<std::vector<WalkPoint>> points_;
+  static inline const WalkPoints kNone;
+  std::shared_ptr<WalkPoints> points_;
 };
 
 // The visitor walking a track: where they are at any time of the simulated clock. Between two
@@ -58,7 +64,7 @@ class Walker {
  public:
   // `points` in time order; they are shared, not copied.
   explicit Walker(WalkPath points = {});
-  explicit Walker(std::vector<WalkPoint> points) : Walker(WalkPath(std::move(points))) {}
+  explicit Walker(const std::vector<WalkPoint>& points) : Walker(WalkPath(points)) {}
 
   GeoPoint PositionAt(double time) const;
   // Where along the walk the visitor is at `time`: between point `segment` and the next one, the
@@ -74,7 +80,7 @@ class Walker {
   // The latest point at or before `time`, or nullptr before the first one.
   const WalkPoint* LastPointAt(double time) const;
 
-  const std::vector<WalkPoint>& points() const { return points_.points(); }
+  const WalkPoints& points() const { return points_.points(); }
   double endTime() const { return points_.empty() ? 0 : points_.back().time; }
 
  private:
