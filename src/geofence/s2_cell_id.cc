@@ -1,8 +1,10 @@
 #include "geofence/s2_cell_id.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -29,14 +31,19 @@ constexpr int QuadrantPos(int orientation, int ij) {
   return kCanonicalPos[ij];
 }
 
-// Four levels of the curve at a time. ijToPos[(orientation << 8) | (i4 << 4) | j4] holds the 8-bit
-// position of the 4-bit coordinates i4, j4 shifted left by 2, and the orientation that the next
-// four levels start with in its low 2 bits. posToIj[(orientation << 8) | pos8] is its inverse:
-// (i4 << 6) | (j4 << 2) | next orientation.
+// Four levels of the curve at a time. The walk down the curve is serial only through the
+// orientation that each step hands to the next, so ijToPos[(i4 << 4) | j4] holds the answer for
+// all four starting orientations at once, leaving the serial part a shift and a mask: for the
+// orientation o, bits 16 * o + 8 up hold the 8-bit position of the 4-bit coordinates i4, j4, and
+// bits 16 * o + 4 and 5 the orientation the next four levels start with (so the field, masked,
+// is already 16 times it). posToIj[(orientation << 8) | pos8] is the inverse walk, one
+// orientation per lookup: (i4 << 6) | (j4 << 2) | next orientation.
 struct HilbertTables {
-  std::array<uint16_t, 1024> ijToPos{};
+  std::array<uint64_t, 256> ijToPos{};
   std::array<uint16_t, 1024> posToIj{};
 };
+
+constexpr int kOrientationField = 0x30;
 
 constexpr HilbertTables MakeHilbertTables() {
   HilbertTables tables;
@@ -50,9 +57,9 @@ constexpr HilbertTables MakeHilbertTables() {
           pos8 = (pos8 << 2) | pos;
           orientation ^= kPosToOrientation[pos];
         }
-        tables.ijToPos[(start << 8) | (i4 << 4) | j4] =
-            static_cast<uint16_t>((pos8 << 2) | orientation);
-        tables.posToIj[(start << 8) | pos8] =
+        tables.ijToPos[static_cast<size_t>((i4 << 4) | j4)] |=
+            static_cast<uint64_t>((pos8 << 8) | (orientation << 4)) << (16 * start);
+        tables.posToIj[static_cast<size_t>((start << 8) | pos8)] =
             static_cast<uint16_t>((i4 << 6) | (j4 << 2) | orientation);
       }
     }
@@ -64,19 +71,21 @@ constexpr HilbertTables kHilbert = MakeHilbertTables();
 
 // The Hilbert position of the first kSteps * 4 levels of i and j (30 bits each), from the face's
 // starting orientation. The walk also covers two leading levels of zeros, which add nothing to the
-// position and hand the starting orientation (0 or 1) back unchanged. A constant number of steps
-// lets the compiler unroll the lookups.
+// position and hand the starting orientation (0 or 1) back unchanged. The lookups depend on i and
+// j alone, so they all proceed at once; a constant number of steps lets the compiler unroll them,
+// and with every shift but the orientation's a constant, each step is a handful of instructions.
 template <int kSteps>
 uint64_t HilbertPos(uint32_t orientation, uint32_t i, uint32_t j) {
   uint64_t pos = 0;
+  uint32_t field = orientation << 4;
   for (int step = 0; step < kSteps; ++step) {
     const int shift = 28 - 4 * step;
-    const uint32_t entry =
-        kHilbert.ijToPos[(orientation << 8) | (((i >> shift) & 15) << 4) | ((j >> shift) & 15)];
-    pos = (pos << 8) | (entry >> 2);
-    orientation = entry & 3;
+    const uint64_t entry =
+        kHilbert.ijToPos[(((i >> shift) & 15) << 4) | ((j >> shift) & 15)] >> field;
+    pos |= ((entry >> 8) & 255) << (56 - 8 * step);
+    field = static_cast<uint32_t>(entry) & kOrientationField;
   }
-  return pos << (8 * (8 - kSteps));
+  return pos;
 }
 
 constexpr std::array<uint64_t (*)(uint32_t, uint32_t, uint32_t), 8> kHilbertPosOfSteps = {
@@ -108,25 +117,23 @@ void ToIJ(uint64_t id, uint32_t& i, uint32_t& j) {
   }
 }
 
-// The quadratic projection between the face coordinate u in [-1, 1] and the cell-space
-// coordinate s in [0, 1], in the operation order that the published ids are made with.
-double UVtoST(double u) {
-  return u >= 0 ? 0.5 * std::sqrt(1 + 3 * u) : 1 - 0.5 * std::sqrt(1 - 3 * u);
-}
-
+// The quadratic projection from the cell-space coordinate s in [0, 1] back to the face
+// coordinate u in [-1, 1], in the operation order that the published ids are made with.
 double STtoUV(double s) {
   return s >= 0.5 ? (1 / 3.) * (4 * s * s - 1) : (1 / 3.) * (1 - 4 * (1 - s) * (1 - s));
 }
 
-// Rounds to nearest with ties to even, as the published ids are computed: adding and taking away
-// 1.5 * 2^52 leaves no fraction bits for |t| < 2^51. s lies in [0, 1] for every finite position,
-// so no conversion here is ever out of range.
-int STtoIJ(double s) {
-  constexpr double kRoundingBias = 0x1.8p52;
-  const double rounded = (kLimitIJ * s - 0.5 + kRoundingBias) - kRoundingBias;
-  if (rounded <= 0) return 0;
-  if (rounded >= kLimitIJ - 1) return kLimitIJ - 1;
-  return static_cast<int>(rounded);
+// The leaf coordinate of the face coordinate u in [-1, 1], bit for bit as the published ids make
+// it: the projection s = 0.5 * sqrt(1 + 3u), or 1 - 0.5 * sqrt(1 - 3u) below 0, then kLimitIJ * s
+// - 0.5 rounded to nearest with ties to even. Scaling by a power of two is exact and commutes with
+// rounding, so kLimitIJ * s is taken in one operation instead of two, which shortens the chain of
+// dependent operations that every position waits for. The conversion rounds in the current
+// (default) mode. s in [0, 1] leaves it in 0..kLimitIJ, and only kLimitIJ itself needs clamping.
+int UVtoIJ(double u) {
+  constexpr double kHalfLimit = kLimitIJ / 2;
+  const double scaled =
+      u >= 0 ? kHalfLimit * std::sqrt(1 + 3 * u) : kLimitIJ - kHalfLimit * std::sqrt(1 - 3 * u);
+  return static_cast<int>(std::min(std::lrint(scaled - 0.5), long{kLimitIJ - 1}));
 }
 
 struct Point {
@@ -157,6 +164,31 @@ S2CellId::LatLon ToLatLon(const Point& p) {
   const double lat = std::atan2(p.z + 0.0, std::sqrt(p.x * p.x + p.y * p.y));
   const double lon = std::atan2(p.y + 0.0, p.x + 0.0);
   return {kRadiansToDegrees * lat, kRadiansToDegrees * lon};
+}
+
+// The two lowercase hexadecimal digits of every byte, so that a token takes one lookup per byte.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+  constexpr char kHexDigits[] = "0123456789abcdef";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (size_t byte = 0; byte < pairs.size(); ++byte) {
+    pairs[byte] = {kHexDigits[byte >> 4], kHexDigits[byte & 15]};
+  }
+  return pairs;
+}();
+
+// A token keeps every digit down to the last nonzero one. For a cell that is the digit holding
+// its level bit, so the length depends on the level alone: 10 digits at level 17.
+int TokenLength(uint64_t id) {
+  return 16 - std::countr_zero(id) / 4;
+}
+
+// The first `length` hexadecimal digits of `id`, a lookup per byte.
+void WriteDigits(uint64_t id, int length, char* out) {
+  int written = 0;
+  for (; written + 2 <= length; written += 2) {
+    std::memcpy(out + written, kHexPairs[(id >> (56 - 4 * written)) & 255].data(), 2);
+  }
+  if (written < length) out[written] = kHexPairs[(id >> (56 - 4 * written)) & 255][0];
 }
 
 int HexValue(char c) {
@@ -221,8 +253,8 @@ S2CellId S2CellId::FromLatLngDegrees(double lat, double lon, int level) {
       v = -x / z;
       break;
   }
-  const auto i = static_cast<uint32_t>(STtoIJ(UVtoST(u)));
-  const auto j = static_cast<uint32_t>(STtoIJ(UVtoST(v)));
+  const auto i = static_cast<uint32_t>(UVtoIJ(u));
+  const auto j = static_cast<uint32_t>(UVtoIJ(v));
   return S2CellId(FromFaceIJ(face, i, j, level));
 }
 
@@ -258,15 +290,18 @@ int S2CellId::WriteToken(char (&out)[16]) const {
     out[0] = 'X';
     return 1;
   }
-  static constexpr char kHexDigits[] = "0123456789abcdef";
-  // All 16 digits, each independent of the others, of which the token keeps the leading ones.
-  for (int k = 0; k < 16; ++k) out[k] = kHexDigits[(id_ >> (60 - 4 * k)) & 15];
-  return 16 - std::countr_zero(id_) / 4;
+  const int length = TokenLength(id_);
+  WriteDigits(id_, length, out);
+  return length;
 }
 
+// Written straight into the string: copied from a buffer, the digits just stored two at a time
+// would be read back in wider loads, which must wait for those stores to complete. One string for
+// both outcomes, so that it is built in place of the result rather than moved there.
 std::string S2CellId::ToToken() const {
-  char token[16];
-  return std::string(token, static_cast<size_t>(WriteToken(token)));
+  std::string token(id_ == 0 ? 1 : static_cast<size_t>(TokenLength(id_)), 'X');
+  if (id_ != 0) WriteDigits(id_, static_cast<int>(token.size()), token.data());
+  return token;
 }
 
 S2CellId::LatLon S2CellId::CenterLatLon() const {
