@@ -17,13 +17,6 @@ std::string Describe(const ScriptedPress& press) {
          FormatSignificant(press.seconds, 15) + " s";
 }
 
-// `walker` with `point` added at the end.
-Walker Extended(const Walker& walker, const WalkPoint& point) {
-  WalkPoints points = walker.points();
-  points.push_back(point);
-  return Walker(std::move(points));
-}
-
 }  // namespace
 
 SimDevice::SimDevice(Walker truePath, Walker fixes, SettingsStore& settings,
@@ -40,11 +33,11 @@ SimDevice::SimDevice(Walker truePath, Walker fixes, SettingsStore& settings,
 SimDevice::~SimDevice() = default;
 
 void SimDevice::ExtendTruePath(const WalkPoint& point) {
-  truePath_ = Extended(truePath_, point);
+  truePath_.Append(point);
 }
 
 void SimDevice::ExtendFixes(const WalkPoint& point) {
-  fixes_ = Extended(fixes_, point);
+  fixes_.Append(point);
 }
 
 void SimDevice::SchedulePress(const ScriptedPress& press) {

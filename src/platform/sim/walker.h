@@ -81,6 +81,8 @@ class Walker {
   const WalkPoint* LastPointAt(double time) const;
 
   const WalkPoints& points() const { return points_.points(); }
+  // Adds `point`, no earlier than the last one, at the end: the walk goes on from there.
+  void Append(const WalkPoint& point) { points_.push_back(point); }
   double endTime() const { return points_.empty() ? 0 : points_.back().time; }
 
  private:
