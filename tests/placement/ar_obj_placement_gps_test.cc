@@ -26,17 +26,13 @@ namespace {
 using ::testing::ElementsAre;
 using testing::ExpectRotationNear;
 using ::testing::IsEmpty;
+using testing::kNowhere;
 using testing::kNoZone;
 using testing::PlacementRig;
 using testing::Projected;
 using testing::RigOptions;
+using testing::ZoneCentre;
 using L = StaticLocations;
-
-constexpr GeoPoint kNowhere{L::testgo1Lat, L::testgo1Lon};
-
-GeoPoint InZone(std::string_view token) {
-  return testing::ZoneCentre(token);
-}
 
 std::string PlacementLine(const char* site, glm::vec3 position) {
   return std::string("ARobjPlacement: Obj ") + site + " placed at " + FormatPosition(position) +
@@ -66,7 +62,7 @@ TEST(ARobjPlacementGPSDispatch, EachZonePlacesItsSiteAtTheSiteCoordinatesRaisedB
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.site);
-    const GeoPoint fix = InZone(c.zone);
+    const GeoPoint fix = ZoneCentre(c.zone);
     PlacementRig rig(PlacementController::kCoordinates, fix);
     rig.StepUntilCell(c.zone);
     const glm::vec3 expected = Projected(fix, c.lat, c.lon) + glm::vec3(0, c.height, 0);
@@ -83,7 +79,7 @@ TEST(ARobjPlacementGPSDispatch, EachZonePlacesItsSiteAtTheSiteCoordinatesRaisedB
 }
 
 TEST(ARobjPlacementGPSDispatch, Testgo1IsPlacedAtItsCoordinatesFarFromTheZoneThatTriggersIt) {
-  PlacementRig rig(PlacementController::kCoordinates, InZone("477e2b3a1c"));
+  PlacementRig rig(PlacementController::kCoordinates, ZoneCentre("477e2b3a1c"));
   rig.StepUntilCell("477e2b3a1c");
   const glm::vec3 where = ARobjPlacementGPS::TestGameObject1->transform().position;
   const float ground = glm::length(glm::vec2(where.x, where.z));
@@ -92,7 +88,7 @@ TEST(ARobjPlacementGPSDispatch, Testgo1IsPlacedAtItsCoordinatesFarFromTheZoneTha
 }
 
 TEST(ARobjPlacementGPSDispatch, MovingOnDestroysThePreviousObjectsOfThisClassOnly) {
-  PlacementRig rig(PlacementController::kCoordinates, InZone("477fd4198c"));
+  PlacementRig rig(PlacementController::kCoordinates, ZoneCentre("477fd4198c"));
   rig.StepUntilCell("477fd4198c");
   const ObjectRef pietre = ARobjPlacementGPS::PietreForate;
   ASSERT_TRUE(pietre);
@@ -134,7 +130,7 @@ TEST(ARobjPlacementGPSInstantiate, TheHeightIsAddedToTheProjectedPointAlongTheWo
   };
   for (const ProjectionCase& c : cases) {
     SCOPED_TRACE(c.zone);
-    PlacementRig rig(PlacementController::kCoordinates, InZone(c.zone));
+    PlacementRig rig(PlacementController::kCoordinates, ZoneCentre(c.zone));
     rig.Step();
     // An origin 10 m west and 20 m north of the site, set before the first check.
     GeographicLib::LocalCartesian site(c.siteLat, c.siteLon, 0.0);
@@ -172,7 +168,7 @@ TEST(ARobjPlacementGPSScene, TheSessionResetAndTheLabelCellBelongToThePlaneAncho
   options.scene = [](Engine& engine, PlacementController controller) {
     BuildMainArScene(engine, {.controller = controller});
   };
-  PlacementRig rig(PlacementController::kCoordinates, InZone("477fd4191c"), options);
+  PlacementRig rig(PlacementController::kCoordinates, ZoneCentre("477fd4191c"), options);
   rig.StepUntilCell("477fd4191c");
   const ObjectRef arciere = ARobjPlacementGPS::Arciere;
   ASSERT_TRUE(arciere);

@@ -21,20 +21,17 @@ namespace {
 using ::testing::ElementsAre;
 using testing::ExpectRotationNear;
 using ::testing::IsEmpty;
+using testing::kArciereZone;
+using testing::kChimeraZone;
+using testing::kMedusaZone;
+using testing::kNowhere;
 using testing::kNoZone;
 using testing::PlacementRig;
 using testing::RigOptions;
+using testing::ZoneCentre;
 
-constexpr std::string_view kArciereZone = "477fd4191c";
-constexpr std::string_view kMedusaZone = "477fd41034";
-constexpr std::string_view kChimeraZone = "477fd4104c";
 constexpr std::string_view kAlberoZone = "477fd4109c";
 // testgo1's own coordinates lie in no zone.
-constexpr GeoPoint kNowhere{StaticLocations::testgo1Lat, StaticLocations::testgo1Lon};
-
-GeoPoint InZone(std::string_view token) {
-  return testing::ZoneCentre(token);
-}
 
 bool MainCameraIsTheArCamera(PlacementRig& rig) {
   const Camera* camera = rig.engine().mainCamera();
@@ -105,7 +102,7 @@ TEST(ArSceneContent, EachControllerGetsAnInactiveTemplateNamedAfterEverySite) {
 }
 
 TEST(ARobjPlacementDispatch, EnteringArcierePlacesTheTurnedEnlargedCloneAndStayingKeepsIt) {
-  PlacementRig rig(PlacementController::kPlane, InZone(kMedusaZone));
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre(kMedusaZone));
   rig.StepUntilCell(kMedusaZone);
   EXPECT_THAT(rig.TakeLines(),
               ElementsAre("ARobjPlacement: Awake", "ARobjPlacement: Start",
@@ -140,7 +137,7 @@ TEST(ARobjPlacementDispatch, EnteringArcierePlacesTheTurnedEnlargedCloneAndStayi
 }
 
 TEST(ARobjPlacementDispatch, MovingBetweenTheTwoPietreForateZonesKeepsTheClone) {
-  PlacementRig rig(PlacementController::kPlane, InZone("477fd4198c"));
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre("477fd4198c"));
   rig.StepUntilCell("477fd4198c");
   const ObjectRef clone = ARobjPlacement::PietreForate;
   ASSERT_TRUE(clone);
@@ -155,7 +152,7 @@ TEST(ARobjPlacementDispatch, MovingBetweenTheTwoPietreForateZonesKeepsTheClone) 
 }
 
 TEST(ARobjPlacementDispatch, ChimeraIsPlacedBeforeTheLiveMedusaIsDestroyedAndKeepsItsOwnAnchor) {
-  PlacementRig rig(PlacementController::kPlane, InZone(kMedusaZone));
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre(kMedusaZone));
   rig.StepUntilCell(kMedusaZone);
   rig.TakeLines();
 
@@ -175,7 +172,7 @@ TEST(ARobjPlacementDispatch, ChimeraIsPlacedBeforeTheLiveMedusaIsDestroyedAndKee
 }
 
 TEST(ARobjPlacementDispatch, LeavingEveryZoneDestroysAtTheNextCheckThenChecksEveryFrame) {
-  PlacementRig rig(PlacementController::kPlane, InZone(kArciereZone));
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre(kArciereZone));
   rig.StepUntilCell(kArciereZone);
   const ObjectRef first = ARobjPlacement::Arciere;
   rig.TakeLines();
@@ -202,7 +199,7 @@ TEST(ARobjPlacementDispatch, LeavingEveryZoneDestroysAtTheNextCheckThenChecksEve
 }
 
 TEST(ARobjPlacementDispatch, WithoutATrackedPlaneNothingIsPlacedOthersGoAndItIsRetried61FramesOn) {
-  PlacementRig rig(PlacementController::kPlane, InZone(kMedusaZone));
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre(kMedusaZone));
   rig.StepUntilCell(kMedusaZone);
   ASSERT_TRUE(ARobjPlacement::Medusa);
   rig.TakeLines();
@@ -234,7 +231,7 @@ TEST(ARobjPlacementDispatch, WithoutAPlaneTrackerTheProblemIsLoggedAndNothingIsP
     origin.AddComponent<ARobjPlacement>().arciereObj = engine.CreateObject("Arciere", false);
     engine.CreateObject("LocationService").AddComponent<LocationService>();
   };
-  PlacementRig rig(PlacementController::kPlane, InZone(kArciereZone), options);
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre(kArciereZone), options);
   rig.StepUntilCell(kArciereZone);
   EXPECT_THAT(rig.TakeLines(), ElementsAre("ARobjPlacement: Awake", "ARobjPlacement: Start",
                                            "ARobjPlacement: ARPlanemanager problems"));
@@ -268,7 +265,7 @@ const CameraCase kCameraCases[] = {
 TEST(ARobjPlacementInFront, ThePointIsAlongTheCameraForwardThenAlongItsUp) {
   for (const CameraCase& c : kCameraCases) {
     SCOPED_TRACE(c.name);
-    PlacementRig rig(PlacementController::kPlane, InZone(c.zone), {.ar = c.ar});
+    PlacementRig rig(PlacementController::kPlane, ZoneCentre(c.zone), {.ar = c.ar});
     rig.StepUntilCell(c.zone);
     const std::vector<std::string> lines = rig.TakeLines();
     ASSERT_GE(lines.size(), 3u);
@@ -294,7 +291,7 @@ TEST(ARobjPlacementInFront, TheCloneIsTurnedLikeTheControllerAndHalfATurnMoreByT
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
   for (const RotationCase& c : cases) {
     SCOPED_TRACE(c.name);
-    PlacementRig rig(PlacementController::kPlane, InZone(c.zone));
+    PlacementRig rig(PlacementController::kPlane, ZoneCentre(c.zone));
     rig.controller().transform().rotation = glm::angleAxis(glm::radians(c.ownYawDegrees), up);
     rig.StepUntilCell(c.zone);
     ASSERT_TRUE(c.slot);
@@ -347,7 +344,7 @@ TEST(ARobjPlacementFollow, TheOriginIsReBasedOnceTheCameraIsTwoMetresAwayOnTheGr
 }
 
 TEST(ARobjPlacementFollow, AReBaseMovesALiveCloneWithTheCameraSoItKeepsItsPlaceOnTheWalk) {
-  PlacementRig rig(PlacementController::kPlane, InZone("477fd4177c"));
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre("477fd4177c"));
   rig.StepUntilCell("477fd4177c");
   const ObjectRef clone = ARobjPlacement::Chimera2;
   ASSERT_TRUE(clone);

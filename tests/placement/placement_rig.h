@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "geofence/s2_cell_id.h"
+#include "geofence/static_locations.h"
 #include "location/location_service.h"
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
@@ -35,6 +36,14 @@ inline GeoPoint ZoneCentre(std::string_view token) {
 }
 
 inline constexpr std::string_view kNoZone = "XXXXXXXXXX";
+
+// Zones of the built-in table that the tests walk into, spelled out rather than taken from the
+// table, so that a changed table shows.
+inline constexpr std::string_view kArciereZone = "477fd4191c";
+inline constexpr std::string_view kMedusaZone = "477fd41034";
+inline constexpr std::string_view kChimeraZone = "477fd4104c";
+// Outside every zone.
+inline constexpr GeoPoint kNowhere{StaticLocations::testgo1Lat, StaticLocations::testgo1Lon};
 
 // Where the maps service puts a site at `siteLat`/`siteLon` when its origin is at `fix` as the
 // location service stores it.

@@ -15,12 +15,13 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing::kArciereZone;
+using testing::kChimeraZone;
+using testing::kMedusaZone;
 using testing::kNoZone;
 using testing::PlacementRig;
+using testing::ZoneCentre;
 
-constexpr std::string_view kArciereZone = "477fd4191c";
-constexpr std::string_view kMedusaZone = "477fd41034";
-constexpr std::string_view kChimeraZone = "477fd4104c";
 constexpr std::string_view kSpiritoFuocoZone = "477fd41f4c";
 constexpr std::string_view kPietreForateSecondZone = "477fd419c4";
 constexpr GeoPoint kNowhere{44.487377, 11.330448};
@@ -40,7 +41,7 @@ class SiteTableTest : public ::testing::Test {
 // A walk through zones that exercise a sound, an anchored template, a second zone, a scale
 // increment and both turns, as the controller logs it.
 std::vector<std::string> TourLines(PlacementController controller) {
-  PlacementRig rig(controller, testing::ZoneCentre(kArciereZone));
+  PlacementRig rig(controller, ZoneCentre(kArciereZone));
   rig.StepUntilCell(kArciereZone);
   for (std::string_view zone :
        {kMedusaZone, kChimeraZone, kSpiritoFuocoZone, kPietreForateSecondZone}) {
@@ -94,7 +95,7 @@ struct HandMadePark {
 TEST_F(SiteTableTest, AHandMadeParkPlacesAndRemovesAsItsTableSays) {
   const HandMadePark park;
   UseSiteTable(TableOf(park.Sites()));
-  PlacementRig rig(PlacementController::kPlane, testing::ZoneCentre(park.first));
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre(park.first));
   rig.StepUntilCell(park.first);
   const SceneObject* fountain = rig.Find("Fountain (clone)");
   ASSERT_NE(fountain, nullptr);
@@ -131,7 +132,7 @@ TEST_F(SiteTableTest, AHandMadeParkPlacesAndRemovesAsItsTableSays) {
 TEST_F(SiteTableTest, TheCoordinateControllerPlacesAtTheTablesCoordinates) {
   const HandMadePark park;
   UseSiteTable(TableOf(park.Sites()));
-  const GeoPoint fix = testing::ZoneCentre(park.first);
+  const GeoPoint fix = ZoneCentre(park.first);
   PlacementRig rig(PlacementController::kCoordinates, fix);
   rig.StepUntilCell(park.first);
   const SceneObject* fountain = rig.Find("Fountain (clone)");
@@ -155,10 +156,10 @@ TEST(SiteTable, TwoSitesClaimingOneZoneAreRefused) {
 TEST(SiteTable, AnswersOnlyItsOwnZones) {
   const HandMadePark park;
   const std::shared_ptr<const SiteTable> table = TableOf(park.Sites());
-  const GeoPoint inOak = testing::ZoneCentre(park.thirdAgain);
+  const GeoPoint inOak = ZoneCentre(park.thirdAgain);
   EXPECT_EQ(table->ZoneAt(inOak.latitude, inOak.longitude), park.thirdAgain);
   EXPECT_EQ(table->SiteOfZone(park.thirdAgain), 2u);
-  const GeoPoint inArciere = testing::ZoneCentre(kArciereZone);
+  const GeoPoint inArciere = ZoneCentre(kArciereZone);
   EXPECT_EQ(table->ZoneAt(inArciere.latitude, inArciere.longitude), kNoZone);
   EXPECT_EQ(table->SiteOfZone(kArciereZone), std::nullopt);
 }

@@ -14,18 +14,15 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing::kArciereZone;
+using testing::kMedusaZone;
+using testing::kNowhere;
 using testing::kNoZone;
 using testing::PlacementRig;
+using testing::ZoneCentre;
 
-constexpr std::string_view kArciereZone = "477fd4191c";
-constexpr std::string_view kMedusaZone = "477fd41034";
-constexpr GeoPoint kNowhere{StaticLocations::testgo1Lat, StaticLocations::testgo1Lon};
 constexpr double kHoldSeconds = 8;
 constexpr double kFrameSeconds = 1.0 / 60;
-
-GeoPoint InZone(std::string_view token) {
-  return testing::ZoneCentre(token);
-}
 
 double Seconds(PlacementRig& rig) {
   return rig.engine().time();
@@ -34,7 +31,7 @@ double Seconds(PlacementRig& rig) {
 // A visit with a short and a long false exit and a move to another zone, as the controller logs
 // it.
 std::vector<std::string> VisitLines(PlacementController controller, std::optional<double> hold) {
-  PlacementRig rig(controller, InZone(kArciereZone));
+  PlacementRig rig(controller, ZoneCentre(kArciereZone));
   if (hold) rig.controller().ZoneHoldSeconds = *hold;
   rig.StepUntilCell(kArciereZone);
   rig.ReportFix(kNowhere);
@@ -60,7 +57,7 @@ TEST(ZoneHold, HoldZeroLogsExactlyWhatARunWithoutTheSettingLogs) {
 }
 
 TEST(ZoneHold, AShortFalseExitKeepsTheObject) {
-  PlacementRig rig(PlacementController::kPlane, InZone(kArciereZone));
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre(kArciereZone));
   rig.controller().ZoneHoldSeconds = kHoldSeconds;
   rig.StepUntilCell(kArciereZone);
   const ObjectRef shown = ARobjPlacement::Arciere;
@@ -77,7 +74,7 @@ TEST(ZoneHold, AShortFalseExitKeepsTheObject) {
 }
 
 TEST(ZoneHold, ALongExitRemovesTheObjectWhenNoZoneHasBeenFoundForTheHold) {
-  PlacementRig rig(PlacementController::kPlane, InZone(kArciereZone));
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre(kArciereZone));
   rig.controller().ZoneHoldSeconds = kHoldSeconds;
   rig.StepUntilCell(kArciereZone);
   rig.TakeLines();
@@ -92,7 +89,7 @@ TEST(ZoneHold, ALongExitRemovesTheObjectWhenNoZoneHasBeenFoundForTheHold) {
 }
 
 TEST(ZoneHold, AnotherZoneDuringTheHoldSwitchesAtOnce) {
-  PlacementRig rig(PlacementController::kPlane, InZone(kArciereZone));
+  PlacementRig rig(PlacementController::kPlane, ZoneCentre(kArciereZone));
   rig.controller().ZoneHoldSeconds = kHoldSeconds;
   rig.StepUntilCell(kArciereZone);
   rig.ReportFix(kNowhere);
