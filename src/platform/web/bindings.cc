@@ -126,6 +126,12 @@ val Drawables(const WebApp& app) {
   return out;
 }
 
+// [x, y, z], or null before the AR scene's map has an origin.
+val GroundPositionFromPage(const WebApp& app, double latitude, double longitude) {
+  const std::optional<glm::vec3> position = app.GroundPositionOf(latitude, longitude);
+  return position ? Triple(*position) : val::null();
+}
+
 std::string SceneNameOf(const WebApp& app) {
   return app.SceneName();
 }
@@ -204,6 +210,7 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
       .function("setTrackedPlanes", &WebApp::SetTrackedPlanes)
       .function("drawables", &Drawables)
       .function("setAnchorPose", &AnchorPoseFromPage)
+      .function("groundPositionOf", &GroundPositionFromPage)
       .function("quitRequested", &WebApp::QuitRequested)
       .function("sceneName", &SceneNameOf);
   emscripten::function("createApp", &CreateApp);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/ar.h"
+#include "platform/maps_service.h"
 #include "platform/ui.h"
 
 namespace sitewalk {
@@ -17,6 +19,14 @@ constexpr AnswerName kAnswerNames[] = {
     {"denied", PermissionOutcome::kDenied},
     {"denied-forever", PermissionOutcome::kDeniedForever},
 };
+
+template <typename Kind>
+const Kind* FindComponent(const Engine& engine) {
+  for (const auto& object : engine.objects()) {
+    if (const Kind* component = object->GetComponent<Kind>()) return component;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -94,6 +104,14 @@ void WebApp::SetAnchorPose(int id, const Transform& sessionPose) {
 
 void WebApp::SetTrackedPlanes(int count) {
   host_.webAr().SetTrackedPlanes(count);
+}
+
+std::optional<glm::vec3> WebApp::GroundPositionOf(double latitude, double longitude) const {
+  const MapsService* maps = FindComponent<MapsService>(engine_);
+  if (maps == nullptr || !maps->isFloatingOriginSet()) return std::nullopt;
+  const ArSession* session = FindComponent<ArSession>(engine_);
+  const glm::vec3 rig = session ? session->rigOffset() : glm::vec3(0.0f);
+  return maps->ToWorldPosition(latitude, longitude) - rig;
 }
 
 }  // namespace sitewalk

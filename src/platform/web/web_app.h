@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ class WebApp {
   // The clones to draw, in session space; valid until the next frame.
   std::vector<SessionObjects::View> Drawables() const { return host_.sessionObjectsView(); }
   void SetAnchorPose(int id, const Transform& sessionPose);
+  // Where a point of the map is on the ground, in session space and engine axes, projected as the
+  // AR scene projects its sites: none before that scene's map has an origin. A view that has no
+  // tracking of its own stands its camera there.
+  std::optional<glm::vec3> GroundPositionOf(double latitude, double longitude) const;
 
   bool QuitRequested() const { return engine_.quitRequested(); }
   const std::string& SceneName() const { return engine_.sceneName(); }
