@@ -23,9 +23,10 @@ export const kPhone = {
   hasTouch: true,
 };
 
-// This machine has no network: nothing in the browser should try to reach one.
+// This machine has no network: nothing in the browser should try to reach one. The camera is a
+// fake device showing a moving test pattern, for a context that grants it.
 const kChromiumArgs = ['--disable-background-networking', '--disable-component-update',
-                       '--disable-sync', '--no-first-run'];
+                       '--disable-sync', '--no-first-run', '--use-fake-device-for-media-stream'];
 
 function chromiumPath() {
   if (existsSync('/usr/bin/chromium')) return '/usr/bin/chromium';
@@ -88,7 +89,8 @@ function scriptedPermission({ state, answers }) {
 
 // Options: arSupported (fake WebXR), grant (geolocation granted in the context), geolocation
 // state 'denied' set through the browser (deniedByBrowser), permission ({state, answers}: the
-// scripted seam), initScripts (functions run before the page's code), query (URL search).
+// scripted seam), initScripts (functions run before the page's code, or [function, argument]
+// pairs), query (URL search).
 async function newPage(browser, origin, {
   arSupported = false, grant = false, deniedByBrowser = false, permission = null,
   initScripts = [], query = '',
@@ -100,7 +102,7 @@ async function newPage(browser, origin, {
   });
   if (arSupported) await context.addInitScript(fakeArSupport);
   if (permission) await context.addInitScript(scriptedPermission, permission);
-  for (const script of initScripts) await context.addInitScript(script);
+  for (const script of initScripts) await context.addInitScript(...[script].flat());
   const page = await context.newPage();
   if (deniedByBrowser) await denyGeolocation(browser, context, page);
   return watch(context, page, `${origin}/${query}`);

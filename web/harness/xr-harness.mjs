@@ -70,7 +70,7 @@ async function routeXr(context) {
 
 // The device's orientation for the emulated compass: the phone upright, its camera facing
 // `heading` degrees clockwise from north (alpha counts the other way).
-function uprightQuaternion(heading) {
+export function uprightQuaternion(heading) {
   const half = (degrees) => (degrees * Math.PI) / 360;
   const [az, bz] = [Math.sin(half(-heading)), Math.cos(half(-heading))];
   const [ax, bx] = [Math.sin(half(90)), Math.cos(half(90))];

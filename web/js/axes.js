@@ -12,7 +12,8 @@ function turnPosition([x, y, z], yaw) {
   return [x * c + z * s, y, z * c - x * s];
 }
 
-function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
+// The Hamilton product a * b: b's turn, then a's.
+export function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
   return [
     aw * bx + ax * bw + ay * bz - az * by,
     aw * by - ax * bz + ay * bw + az * bx,
@@ -22,7 +23,8 @@ function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
 }
 
 const mirrorPosition = ([x, y, z]) => [x, y, -z];
-const mirrorQuat = ([x, y, z, w]) => [-x, -y, z, w];
+// An orientation between a right-handed frame with -z ahead and the engine's axes, either way.
+export const mirrorQuat = ([x, y, z, w]) => [-x, -y, z, w];
 
 // The heading of the engine's forward axis (+z) turned by `rotation`, clockwise from +z.
 export function yawOf([x, y, z, w]) {

@@ -3,6 +3,9 @@
 // east-north-up, that axis is -(third column of R), and its heading is taken on the horizontal.
 
 const kRadians = Math.PI / 180;
+// How long the compass gets to give its first reading at the start of a session, before the view
+// says it is not turned to north.
+export const kCompassWaitMs = 1000;
 // Below this horizontal length the camera looks almost straight down or up: the top edge of the
 // phone points the way instead.
 const kLevelLength = 0.2;

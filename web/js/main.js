@@ -11,8 +11,8 @@ import { createPermissions } from './permissions.js';
 import { settingsGet, settingsSet } from './settings.js';
 import { showSiteFileError, useSiteFile } from './site_file.js';
 import { createUi } from './ui.js';
-import { arSupported } from './xr.js';
-import { createArView } from './xr-session.js';
+import { createArView } from './ar_view.js';
+import { chooseArView } from './xr.js';
 
 const kFineLocation = 'android.permission.ACCESS_FINE_LOCATION';
 const kControllers = ['plane', 'coordinates'];
@@ -54,9 +54,9 @@ const showUi = createUi(
     },
     tap: (x, y) => app.tap(x, y),
   });
-const ar = await arSupported();
+const view = await chooseArView(params.get('view'));
 // A disabled AR button alone leaves a visitor on an unsuitable phone guessing.
-document.getElementById('ar-unavailable').hidden = ar;
+document.getElementById('ar-unavailable').hidden = view !== null;
 
 const Module = await createSitewalkModule();
 try {
@@ -87,14 +87,14 @@ app = Module.createApp(
     framesPerSecond: 60,
     controller,
     geolocation: geolocationAvailable,
-    planeDetection: ar,
-    raycast: ar,
+    planeDetection: view !== null,
+    raycast: view !== null,
   });
 
 const arView = createArView({
   app,
   overlayRoot: document.getElementById('scene'),
-  supported: ar,
+  view,
   alignToCompass: controller === 'coordinates',
 });
 

@@ -1,14 +1,21 @@
-// The drawing of the AR view: the core's live objects over the camera image, through three.js's
-// WebXR renderer, whose camera follows the session's viewer in the XR reference space.
+// The drawing of the AR view: the core's live objects over the camera image. In an immersive
+// session three.js's WebXR renderer draws them, its camera following the session's viewer in the
+// XR reference space; otherwise a transparent canvas on the page does, over the camera's video,
+// with the camera where the view puts it, in the same axes.
 import * as THREE from 'three';
 import { createModelSource, placeholder } from './models.js';
 
-export function createSceneView() {
+export function createSceneView({ immersive }) {
   const renderer = new THREE.WebGLRenderer({ alpha: true, antialias: true });
   renderer.setPixelRatio(devicePixelRatio);
-  renderer.xr.enabled = true;
+  renderer.xr.enabled = immersive;
   const scene = new THREE.Scene();
   const camera = new THREE.PerspectiveCamera();
+  const fit = () => {
+    renderer.setSize(innerWidth, innerHeight);
+    camera.aspect = innerWidth / innerHeight;
+    camera.updateProjectionMatrix();
+  };
   // Daylight: a sky above and ground bounce below, and the sun from high up.
   scene.add(new THREE.HemisphereLight(0xdfefff, 0x5b5040, 1.6));
   const sun = new THREE.DirectionalLight(0xfff4e0, 2.2);
@@ -44,8 +51,28 @@ export function createSceneView() {
       await renderer.xr.setSession(session);
       return renderer.xr.getReferenceSpace();
     },
-    // The session's frames, and only those: callback(time, xrFrame), or null to stop.
-    setFrameLoop: (callback) => renderer.xr.setAnimationLoop(callback),
+    // Draws on the page, in `layer` (a full-screen element), until hidden.
+    show(layer) {
+      Object.assign(renderer.domElement.style, { position: 'absolute', left: '0', top: '0' });
+      layer.append(renderer.domElement);
+      fit();
+      addEventListener('resize', fit);
+    },
+    hide() {
+      renderer.domElement.remove();
+      removeEventListener('resize', fit);
+    },
+    // Where the page's camera is, in the drawing's axes, and its vertical field of view.
+    setViewer(position, rotation, fovDegrees) {
+      camera.position.fromArray(position);
+      camera.quaternion.fromArray(rotation);
+      if (camera.fov === fovDegrees) return;
+      camera.fov = fovDegrees;
+      camera.updateProjectionMatrix();
+    },
+    // The session's frames (or the window's, on the page), and only those: callback(time,
+    // xrFrame), or null to stop.
+    setFrameLoop: (callback) => (immersive ? renderer.xr : renderer).setAnimationLoop(callback),
     // `items`: [{id, template, position, rotation, scale}] in the XR reference space.
     sync(items) {
       const live = new Set();

@@ -1,23 +1,16 @@
-// The AR view: the immersive AR session and what it tracks, handed to the core each frame, and
-// the drawing and sound of what the core holds. A phone starts a camera session only from a tap,
-// so the session starts inside a tap's handler: the menu's AR button, or a "Tap to start" screen
-// shown whenever the AR scene is on without a session.
+// The WebXR kind of AR view: an immersive AR session, what it tracks (the viewer's pose, the
+// planes or the surfaces its hit-test finds, the anchors) handed to the core each frame, drawn by
+// three.js's WebXR renderer over the camera image the browser composes. Its life: started within
+// a tap, a frame for each of the session's animation frames, ended by the app or the system.
 import { createAnchors } from './anchors.js';
 import { createAxes, yawOf } from './axes.js';
-import { watchCompass } from './compass.js';
-import { createSound } from './sound.js';
+import { kCompassWaitMs, watchCompass } from './compass.js';
 
-const kArScene = 'MainARScene';
 const kSessionInit = (root) => ({
   requiredFeatures: ['hit-test'],
   optionalFeatures: ['plane-detection', 'anchors', 'dom-overlay', 'local-floor'],
   domOverlay: { root },
 });
-// How long the compass gets to give its first reading at the start of a session.
-const kCompassWaitMs = 1000;
-// After a reset the session is taken to have lost its planes: none are reported for this long,
-// then what it tracks counts again, as found anew.
-const kReacquireMs = 1000;
 
 // Whether the session runs with `feature`; a browser that does not list its enabled features is
 // taken to have what its frames offer.
@@ -25,214 +18,125 @@ function offered(session, feature, fallback) {
   return session.enabledFeatures ? session.enabledFeatures.includes(feature) : fallback;
 }
 
-// A large target in the middle of the screen, leaving the cell label above and the scene's
-// buttons below within reach.
-function createTapScreen(onTap) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.id = 'xr-start';
-  button.textContent = 'Tap to start';
-  button.hidden = true;
-  Object.assign(button.style, {
-    position: 'fixed', top: '30%', bottom: '30%', left: '1rem', right: '1rem', zIndex: '10',
-    border: '3px solid #ffd400', borderRadius: '0.6rem',
-    background: 'rgba(0, 0, 0, 0.8)', color: '#ffffff', font: 'inherit', fontSize: '1.6rem',
-    fontWeight: '700',
-  });
-  button.addEventListener('click', onTap);
-  document.body.append(button);
-  return button;
-}
-
-function showCompassNotice(overlayRoot) {
-  const notice = document.createElement('p');
-  notice.id = 'xr-compass-notice';
-  notice.setAttribute('role', 'status');
-  notice.textContent = 'No compass reading: the view is not turned to north.';
-  Object.assign(notice.style, {
-    margin: '0', padding: '0.3rem 0.6rem', borderRadius: '0.4rem', alignSelf: 'center',
-    background: 'rgba(0, 0, 0, 0.75)', fontSize: '0.8rem',
-  });
-  overlayRoot.append(notice);
-  return notice;
-}
-
-// The overlay stays above the camera view while the session runs, as the dom-overlay feature
-// shows it on a phone (and an emulated runtime puts its canvas above the page).
-function liftOverlay(overlayRoot, lifted) {
-  Object.assign(overlayRoot.style, lifted
-    ? { position: 'fixed', inset: '0', zIndex: '2147483000', background: 'transparent' }
-    : { position: '', inset: '', zIndex: '', background: '' });
-}
-
-// `supported`: the browser offers immersive AR. `alignToCompass`: turn session space so that
-// engine +z is north (the coordinates controller). The frame loop hands its step over with
-// runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
-// resume() puts the loop back on the window's frames after a session.
-export function createArView({ app, overlayRoot, supported, alignToCompass }) {
-  const sceneViewModule = supported ? import('./scene-view.js') : null;
-  const compass = supported && alignToCompass ? watchCompass() : null;
+// `host`: what the AR view gives every kind of session (ar_view.js).
+export function createXrSource(host) {
+  const { app, overlayRoot, alignToCompass } = host;
+  // It listens from the start rather than from a session's start, since a browser may send a
+  // reading only when the orientation changes.
+  const compass = alignToCompass ? watchCompass() : null;
   let sceneView = null;
-  const sound = createSound();
-  let loop = null;
-  let session = null;
-  let starting = false;
-  let closed = false;
-  let endingHere = false;
-  let scene = '';
   let compassNoticeShown = false;
-  let tracking = null; // per session: space, anchors, axes, hit-test source, alignment state
 
-  const tapScreen = createTapScreen(() => startFromTap());
-  const refreshTapScreen = () => {
-    tapScreen.hidden = !(supported && !closed && scene === kArScene && !session && !starting);
-  };
+  // One session, from the tap to its end.
+  function start() {
+    let session = null;
+    let cancelled = false;
+    let tracking = null; // space, anchors, axes, hit-test source, alignment state
 
-  const countPlanes = (frame, time) => {
-    if (time < tracking.reacquireUntil) return 0;
-    if (tracking.planes) return frame.detectedPlanes?.size ?? 0;
-    if (tracking.hitTest) return Math.min(1, frame.getHitTestResults(tracking.hitTest).length);
-    return 0;
-  };
-
-  // Until the compass has answered (or the wait is over) the camera pose is held back, so that
-  // nothing is placed in a session space about to turn.
-  const aligned = (pose, time) => {
-    if (tracking.aligned) return true;
-    const heading = compass.latest();
-    if (heading !== null) {
-      const unturned = createAxes().toSession(pose.transform.position, pose.transform.orientation);
-      tracking.axes.setAlignment(heading - yawOf(unturned.rotation));
-    } else if (time - tracking.startedAt < kCompassWaitMs) {
-      return false;
-    } else if (!compassNoticeShown) {
-      compassNoticeShown = true;
-      tracking.notice = showCompassNotice(overlayRoot);
-    }
-    tracking.aligned = true;
-    return true;
-  };
-
-  const onFrame = (time, frame) => {
-    const { space, axes, anchors } = tracking;
-    tracking.startedAt ??= time;
-    const pose = frame.getViewerPose(space);
-    if (pose && aligned(pose, time)) {
-      const { position, rotation } = axes.toSession(pose.transform.position,
-                                                    pose.transform.orientation);
-      app.setCameraPose(...position, ...rotation);
-    }
-    app.setTrackedPlanes(countPlanes(frame, time));
-    anchors?.update(frame, space);
-    if (!loop.step(time)) return;
-    const drawables = app.drawables();
-    anchors?.sync(frame, space, drawables);
-    const items = drawables.map((drawable) => ({
-      ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
-    }));
-    sceneView.sync(items);
-    if (pose) {
-      const { position: p, orientation: q } = pose.transform;
-      sound.sync(items, { position: [p.x, p.y, p.z], rotation: [q.x, q.y, q.z, q.w] });
-    }
-    sceneView.render();
-  };
-
-  // The session may end while it is still being set up: `tracking` is null until then.
-  const onEnd = () => {
-    sceneView?.setFrameLoop(null);
-    sceneView?.clear();
-    sound.stopAll();
-    tracking?.anchors?.clear();
-    tracking?.hitTest?.cancel();
-    tracking?.notice?.remove();
-    tracking = null;
-    session = null;
-    liftOverlay(overlayRoot, false);
-    // Ended by the system (the back gesture), not by the app: the visitor pressed back.
-    if (!endingHere && app.sceneName() === kArScene) app.backKey();
-    endingHere = false;
-    loop.resume();
-    refreshTapScreen();
-  };
-
-  const begin = async (request) => {
-    try {
-      session = await request;
-    } catch {
-      return;
-    }
-    session.addEventListener('end', onEnd, { once: true });
-    liftOverlay(overlayRoot, true);
-    const spaceType = await session.requestReferenceSpace('local-floor')
-      .then(() => 'local-floor', () => 'local');
-    sceneView ??= (await sceneViewModule).createSceneView();
-    const space = await sceneView.start(session, spaceType);
-    const planes = offered(session, 'plane-detection', 'detectedPlanes' in XRFrame.prototype);
-    const hitTest = planes ? null : await session.requestHitTestSource({
-      space: await session.requestReferenceSpace('viewer'),
-    });
-    if (!session) return;
-    const axes = createAxes();
-    tracking = {
-      space,
-      axes,
-      planes,
-      hitTest,
-      anchors: offered(session, 'anchors', 'createAnchor' in XRFrame.prototype)
-        ? createAnchors(app, axes) : null,
-      aligned: !compass,
-      startedAt: null,
-      reacquireUntil: -Infinity,
-      notice: null,
+    const countPlanes = (frame, time) => {
+      if (host.planesLost(time)) return 0;
+      if (tracking.planes) return frame.detectedPlanes?.size ?? 0;
+      if (tracking.hitTest) return Math.min(1, frame.getHitTestResults(tracking.hitTest).length);
+      return 0;
     };
-    sceneView.setFrameLoop(onFrame);
-  };
 
-  // Call inside the tap's own event handler: the browser starts the camera session only there.
-  function startFromTap() {
-    if (!supported || closed || session || starting) return;
-    starting = true;
-    refreshTapScreen();
+    // Until the compass has answered (or the wait is over) the camera pose is held back, so that
+    // nothing is placed in a session space about to turn.
+    const aligned = (pose, time) => {
+      if (tracking.aligned) return true;
+      const heading = compass.latest();
+      if (heading !== null) {
+        const unturned = createAxes().toSession(pose.transform.position,
+                                                pose.transform.orientation);
+        tracking.axes.setAlignment(heading - yawOf(unturned.rotation));
+      } else if (time - tracking.startedAt < kCompassWaitMs) {
+        return false;
+      } else if (!compassNoticeShown) {
+        compassNoticeShown = true;
+        tracking.notice = host.showCompassNotice();
+      }
+      tracking.aligned = true;
+      return true;
+    };
+
+    const onFrame = (time, frame) => {
+      const { space, axes, anchors } = tracking;
+      tracking.startedAt ??= time;
+      const pose = frame.getViewerPose(space);
+      if (pose && aligned(pose, time)) {
+        const { position, rotation } = axes.toSession(pose.transform.position,
+                                                      pose.transform.orientation);
+        app.setCameraPose(...position, ...rotation);
+      }
+      app.setTrackedPlanes(countPlanes(frame, time));
+      anchors?.update(frame, space);
+      const { position: p, orientation: q } = pose?.transform ?? {};
+      const listener = pose && { position: [p.x, p.y, p.z], rotation: [q.x, q.y, q.z, q.w] };
+      host.draw(time, axes, listener, (drawables) => anchors?.sync(frame, space, drawables));
+    };
+
+    // The session may end while it is still being set up: `tracking` is null until then.
+    const onEnd = () => {
+      tracking?.anchors?.clear();
+      tracking?.hitTest?.cancel();
+      tracking?.notice?.remove();
+      tracking = null;
+      session = null;
+      host.ended();
+    };
+
+    const begin = async (request) => {
+      try {
+        session = await request;
+      } catch {
+        return false;
+      }
+      session.addEventListener('end', onEnd, { once: true });
+      if (cancelled) {
+        session.end();
+        return false;
+      }
+      host.lift(true);
+      const spaceType = await session.requestReferenceSpace('local-floor')
+        .then(() => 'local-floor', () => 'local');
+      sceneView ??= await host.sceneView({ immersive: true });
+      const space = await sceneView.start(session, spaceType);
+      const planes = offered(session, 'plane-detection', 'detectedPlanes' in XRFrame.prototype);
+      const hitTest = planes ? null : await session.requestHitTestSource({
+        space: await session.requestReferenceSpace('viewer'),
+      });
+      if (!session) return false;
+      const axes = createAxes();
+      tracking = {
+        space,
+        axes,
+        planes,
+        hitTest,
+        anchors: offered(session, 'anchors', 'createAnchor' in XRFrame.prototype)
+          ? createAnchors(app, axes) : null,
+        aligned: !compass,
+        startedAt: null,
+        notice: null,
+      };
+      sceneView.setFrameLoop(onFrame);
+      host.framesBegun();
+      return true;
+    };
+
     let request;
     try {
       request = navigator.xr.requestSession('immersive-ar', kSessionInit(overlayRoot));
     } catch (error) {
       request = Promise.reject(error);
     }
-    begin(request).finally(() => {
-      starting = false;
-      refreshTapScreen();
-    });
+    return {
+      ready: begin(request),
+      end() {
+        if (session) session.end();
+        else cancelled = true;
+      },
+    };
   }
 
-  function end() {
-    if (!session) return;
-    endingHere = true;
-    session.end();
-  }
-
-  return {
-    startFromTap,
-    // The app quit: no more AR in this page.
-    close() {
-      closed = true;
-      refreshTapScreen();
-      end();
-    },
-    running: () => session !== null,
-    runFrames(step, resume) {
-      loop = { step, resume };
-    },
-    // The current scene, after every UI change: leaving the AR scene ends the session.
-    sceneChanged(name) {
-      if (scene === kArScene && name !== kArScene) end();
-      scene = name;
-      refreshTapScreen();
-    },
-    // The core reset the AR session: the planes it was told of are gone until found again.
-    sessionReset() {
-      if (tracking) tracking.reacquireUntil = performance.now() + kReacquireMs;
-    },
-  };
+  return { start };
 }

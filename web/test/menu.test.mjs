@@ -12,8 +12,14 @@ after(() => browser?.close());
 // Long enough for the menu's once-a-second permission wait to have looked twice.
 const kSettle = 2500;
 
-test('without WebXR the AR button stays disabled, and Decline ends the guide', async () => {
-  const visit = await browser.newPage({ grant: true });
+// A browser with neither immersive AR nor a camera: headless chromium has no AR device, and no
+// camera once its media devices are gone.
+const withoutCamera = () => {
+  Object.defineProperty(navigator, 'mediaDevices', { configurable: true, value: undefined });
+};
+
+test('without WebXR or a camera the AR button stays disabled, and Decline ends the guide', async () => {
+  const visit = await browser.newPage({ grant: true, initScripts: [withoutCamera] });
   await visit.open();
   await visit.waitForLines(kMenu.length);
   const ar = visit.page.locator('[data-object="AR button"]');
@@ -22,7 +28,7 @@ test('without WebXR the AR button stays disabled, and Decline ends the guide', a
   assert.equal(await ar.isDisabled(), true);
   assert.equal(await visit.page.locator('#ar-unavailable').innerText(),
                'This browser cannot show the AR view, so the walk cannot start here: open the ' +
-               'guide in Chrome on an Android phone that supports AR.');
+               'guide on a phone, in Chrome on Android or Safari on iPhone.');
   await ar.click({ force: true });
   await sleep(kSettle);
   assert.equal(await visit.page.locator('body').getAttribute('data-scene'), 'Menu');

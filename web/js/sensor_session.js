@@ -1,0 +1,262 @@
+// The sensor kind of AR view, for a browser without immersive AR: the camera's video behind a
+// transparent canvas, the camera turned by the motion sensors and, with the coordinates
+// controller, standing where the fixes put it. It tracks nothing: one plane, the ground at eye
+// height below the camera, stands for what a WebXR session finds, so both controllers place as
+// they do there, but nothing keeps an object to its place in the park as the visitor walks. Its
+// life: the camera and the motion sensors asked for within a tap, a frame for each of the
+// window's animation frames, ended by the app.
+import { createAxes } from './axes.js';
+import { kCompassWaitMs } from './compass.js';
+import { angleBetween, cameraRotation, trueAlpha } from './device_axes.js';
+import { createGroundFilter } from './ground_filter.js';
+
+const kEyeHeight = 1.5; // metres above the ground
+const kCamera = { video: { facingMode: { ideal: 'environment' } }, audio: false };
+// A phone whose sensors say nothing by then has none the page can read.
+const kOrientationWaitMs = 2000;
+// A phone's main camera sees about this wide along the long side of its picture, in degrees.
+const kCameraLongSideFov = 60;
+// Each true heading moves the offset of the sensors' alpha from the true one by this share: the
+// compass's jitter is smoothed, the gyroscope's drift corrected.
+const kHeadingShare = 0.1;
+const kUnturned = [0, 0, 0, 1];
+
+// A browser that asks for the motion sensors lets a page call for them only within a tap.
+const asksForMotion = () => typeof globalThis.DeviceOrientationEvent?.requestPermission === 'function';
+// Safari, whose events carry a compass heading, is the one with its own settings for both.
+const isSafari = () => 'webkitCompassHeading' in (globalThis.DeviceOrientationEvent?.prototype ?? {});
+
+const kWhereToAllow = {
+  safari: { camera: 'Settings > Safari > Camera',
+            motion: 'Settings > Safari > Motion & Orientation Access' },
+  other: { camera: 'the site settings (the icon left of the address): Camera',
+           motion: 'the site settings (the icon left of the address): Motion sensors' },
+};
+const where = () => kWhereToAllow[isSafari() ? 'safari' : 'other'];
+const kMessages = {
+  cameraRefused: () => 'The camera is not allowed, so the AR view cannot start. ' +
+                       `Allow it in ${where().camera}, then tap again.`,
+  noCamera: () => 'This device has no camera the AR view can open.',
+  motionRefused: () => 'The motion sensors are not allowed, so the AR view cannot turn with ' +
+                       `the phone. Allow them in ${where().motion}, then tap again.`,
+  noMotion: () => 'No motion sensor reading: the view does not turn with the phone. The walk ' +
+                  'goes on: the cell and the sites still follow your location.',
+};
+
+function cameraFailure(error) {
+  return error?.name === 'NotAllowedError' || error?.name === 'SecurityError'
+    ? kMessages.cameraRefused() : kMessages.noCamera();
+}
+
+const openCamera = () => (navigator.mediaDevices?.getUserMedia
+  ? navigator.mediaDevices.getUserMedia(kCamera)
+  : Promise.reject(new DOMException('no camera API', 'NotFoundError')));
+
+const askForMotion = () => (asksForMotion()
+  ? DeviceOrientationEvent.requestPermission()
+  : Promise.resolve('granted'));
+
+function screenAngle() {
+  const angle = screen.orientation?.angle ?? window.orientation ?? 0;
+  return ((angle % 360) + 360) % 360;
+}
+
+// The picture fills the screen (object-fit: cover): the part shown decides the field of view.
+function verticalFov(video) {
+  const { videoWidth: width, videoHeight: height } = video;
+  if (!width || !height) return kCameraLongSideFov;
+  const shownHeight = innerHeight / Math.max(innerWidth / width, innerHeight / height);
+  const half = (kCameraLongSideFov * Math.PI) / 360;
+  return (360 / Math.PI) * Math.atan((Math.tan(half) * shownHeight) / Math.max(width, height));
+}
+
+function createLayer() {
+  const layer = document.createElement('div');
+  layer.id = 'sensor-view';
+  Object.assign(layer.style, { position: 'fixed', inset: '0', zIndex: '2147482999',
+                               background: '#000000', overflow: 'hidden' });
+  const video = document.createElement('video');
+  video.muted = true;
+  video.autoplay = true;
+  video.playsInline = true;
+  for (const flag of ['playsinline', 'muted', 'autoplay']) video.setAttribute(flag, '');
+  Object.assign(video.style, { position: 'absolute', inset: '0', width: '100%', height: '100%',
+                               objectFit: 'cover' });
+  layer.append(video);
+  return { layer, video };
+}
+
+// The true alpha of the absolute events, where the browser sends them, from now on: a browser
+// may send one only when the orientation changes, so it listens from the page's start rather
+// than from a session's.
+function watchAbsoluteAlpha() {
+  let alpha = null;
+  addEventListener('deviceorientationabsolute', (event) => {
+    alpha = trueAlpha(event) ?? alpha;
+  });
+  return () => alpha;
+}
+
+// The motion sensors for one session: the latest reading, and the offset of its alpha from the
+// true one once a true heading came (the reading's own compass heading, or the latest absolute
+// event's alpha).
+function watchOrientation(absoluteAlpha) {
+  let reading = null;
+  let silent = false; // the browser said it has no sensor: a reading of nulls
+  let offset = null;
+  const onOrientation = (event) => {
+    if (event.alpha === null || event.beta === null || event.gamma === null) {
+      silent = true;
+      return;
+    }
+    reading = { alpha: event.alpha, beta: event.beta, gamma: event.gamma };
+    const heading = trueAlpha(event) ?? absoluteAlpha();
+    if (heading === null) return;
+    const seen = angleBetween(0, heading - reading.alpha);
+    offset = offset === null ? seen : offset + kHeadingShare * angleBetween(offset, seen);
+  };
+  addEventListener('deviceorientation', onOrientation);
+  return {
+    reading: () => reading,
+    silent: () => silent && !reading,
+    offset: () => offset,
+    stop: () => removeEventListener('deviceorientation', onOrientation),
+  };
+}
+
+// `host`: what the AR view gives every kind of session (ar_view.js).
+export function createSensorSource(host) {
+  const { app, alignToCompass } = host;
+  const { layer, video } = createLayer();
+  const absoluteAlpha = watchAbsoluteAlpha();
+  let sceneView = null;
+
+  function start() {
+    let ending = false;
+    let running = null;
+    // Both within the tap: Safari asks for neither outside one.
+    const motionAsked = askForMotion();
+    const cameraOpened = openCamera();
+
+    const begin = async () => {
+      const [motion, camera] = await Promise.allSettled([motionAsked, cameraOpened]);
+      const failure = camera.status === 'rejected' ? cameraFailure(camera.reason)
+        : motion.status === 'rejected' || motion.value !== 'granted' ? kMessages.motionRefused()
+          : null;
+      if (failure || ending) {
+        if (camera.status === 'fulfilled') for (const track of camera.value.getTracks()) track.stop();
+        if (failure) host.showMessage(failure);
+        if (ending) host.ended();
+        return false;
+      }
+      sceneView ??= await host.sceneView({ immersive: false });
+      running = run(camera.value);
+      if (ending) running.stop();
+      return !ending;
+    };
+
+    return {
+      ready: begin(),
+      end() {
+        ending = true;
+        running?.stop();
+      },
+    };
+  }
+
+  // The view, from the camera's first picture to the end.
+  function run(stream) {
+    const orientation = watchOrientation(absoluteAlpha);
+    const ground = createGroundFilter();
+    const axes = createAxes();
+    let camera = stream;
+    let startedAt = null;
+    let lastTime = null;
+    let noticeShown = false;
+    let notice = null;
+    let silenceShown = false;
+
+    const show = (picture) => {
+      camera = picture;
+      video.srcObject = picture;
+      video.play().catch(() => {
+        // Stopped again before it played: the next picture plays.
+      });
+    };
+    const stopCamera = () => {
+      for (const track of camera?.getTracks() ?? []) track.stop();
+      camera = null;
+      video.srcObject = null;
+    };
+    // The camera is the visitor's only while they look: a hidden page lets it go.
+    const onVisibility = () => {
+      if (document.hidden) {
+        stopCamera();
+        return;
+      }
+      if (camera) return;
+      openCamera().then(show, (error) => host.showMessage(cameraFailure(error)));
+    };
+
+    const standing = (seconds) => {
+      const visitor = alignToCompass ? app.visitorGroundPosition() : null;
+      const at = ground.step(visitor && [visitor[0], visitor[2]], seconds);
+      return at ? [at[0], kEyeHeight, at[1]] : [0, kEyeHeight, 0];
+    };
+
+    const turned = (time) => {
+      const reading = orientation.reading();
+      if (!reading && !silenceShown &&
+          (orientation.silent() || time - startedAt >= kOrientationWaitMs)) {
+        silenceShown = true;
+        host.showMessage(kMessages.noMotion());
+      } else if (reading && silenceShown) {
+        silenceShown = false;
+        host.showMessage(null);
+      }
+      if (!reading) return kUnturned;
+      const offset = alignToCompass ? orientation.offset() : 0;
+      if (offset === null && !noticeShown && time - startedAt >= kCompassWaitMs) {
+        noticeShown = true;
+        notice = host.showCompassNotice();
+      }
+      return cameraRotation(reading, screenAngle(), offset ?? 0);
+    };
+
+    const onFrame = (time) => {
+      startedAt ??= time;
+      const seconds = Math.min(1, (time - (lastTime ?? time)) / 1000);
+      lastTime = time;
+      const position = standing(seconds);
+      const rotation = turned(time);
+      app.setCameraPose(...position, ...rotation);
+      app.setTrackedPlanes(host.planesLost(time) ? 0 : 1);
+      const viewer = axes.toXr(position, rotation);
+      sceneView.setViewer(viewer.position, viewer.rotation, verticalFov(video));
+      host.draw(time, axes, viewer);
+    };
+
+    document.body.append(layer);
+    sceneView.show(layer);
+    show(stream);
+    host.lift(true);
+    addEventListener('visibilitychange', onVisibility);
+    sceneView.setFrameLoop(onFrame);
+    host.framesBegun();
+
+    return {
+      stop() {
+        removeEventListener('visibilitychange', onVisibility);
+        orientation.stop();
+        stopCamera();
+        notice?.remove();
+        if (silenceShown) host.showMessage(null);
+        sceneView.hide();
+        layer.remove();
+        host.ended();
+      },
+    };
+  }
+
+  return { start };
+}
