@@ -24,21 +24,30 @@ void ArSession::OnFrame() {
     if (placedCamera_ && transform.position != lastPlaced_) {
       const glm::vec3 shift = transform.position - lastPlaced_;
       rigOffset_ += shift;
-      MoveAnchoredObjects(shift);
+      MoveAnchoredObjects(shift, transform.position);
     }
     transform.position = pose.position + rigOffset_;
     transform.rotation = pose.rotation;
     lastPlaced_ = transform.position;
     placedCamera_ = true;
   }
+  lastFrame_ = engine().frameCount();
 }
 
-void ArSession::MoveAnchoredObjects(glm::vec3 offset) {
+void ArSession::MoveAnchoredObjects(glm::vec3 offset, glm::vec3 movedCamera) {
   // Shifts are rare (metres apart on the walk), so the scene is walked only when one happened.
   for (const auto& object : engine().objects()) {
     if (!object->active() || object->destroyRequested()) continue;
-    if (object->GetComponent<Anchor>() != nullptr) object->transform().position += offset;
+    const Anchor* anchor = object->GetComponent<Anchor>();
+    if (anchor != nullptr && !anchor->MadeSinceMove(lastFrame_, movedCamera)) {
+      object->transform().position += offset;
+    }
   }
+}
+
+void Anchor::OnCreate() {
+  madeInFrame_ = engine().frameCount();
+  if (Camera* camera = engine().mainCamera()) cameraWhenMade_ = camera->transform().position;
 }
 
 int PlaneTracker::trackedPlaneCount() const {

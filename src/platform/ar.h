@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -30,9 +31,10 @@ class ArSession : public ComponentOf<ArSession> {
   void OnFrame() override;
 
  private:
-  void MoveAnchoredObjects(glm::vec3 offset);
+  void MoveAnchoredObjects(glm::vec3 offset, glm::vec3 movedCamera);
 
   int resets_ = 0;
+  int64_t lastFrame_ = 0;
   bool placedCamera_ = false;
   glm::vec3 lastPlaced_{0.0f};
   glm::vec3 rigOffset_{0.0f};
@@ -55,6 +57,19 @@ class Raycaster : public ComponentOf<Raycaster> {
 class Anchor : public ComponentOf<Anchor> {
  public:
   std::string_view KindName() const override { return "anchor"; }
+  // Whether it was made after the camera was moved to `movedCamera`, since the session's frame
+  // `sessionFrame`: such an object was placed in the moved world, and the session's catching up
+  // with the move must not move it a second time.
+  bool MadeSinceMove(int64_t sessionFrame, glm::vec3 movedCamera) const {
+    return madeInFrame_ >= sessionFrame && cameraWhenMade_ == movedCamera;
+  }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  int64_t madeInFrame_ = 0;
+  glm::vec3 cameraWhenMade_{0.0f};
 };
 
 }  // namespace sitewalk

@@ -5,6 +5,7 @@
 #include "ar_session/check_ar_features.h"
 #include "placement/ar_obj_placement.h"
 #include "platform/ar.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log_capture.h"
 #include "platform/ui.h"
@@ -124,6 +125,53 @@ TEST_F(SessionResetTest, EachPressWithNothingPlacedStillLogsBothLinesAndResets) 
   const char* done = "ARSessionConfig: Session Resetted";
   EXPECT_THAT(log_.Lines(), ElementsAre(reset, done, reset, done));
   EXPECT_EQ(host_.simAr().sessionResets(), 2);
+}
+
+// A floating-origin shift with a placement in the same frame: the camera (and the map) move by
+// `shift`, then an object is anchored in the moved world, in front of the moved camera.
+class ShiftThenAnchor : public ComponentOf<ShiftThenAnchor> {
+ public:
+  glm::vec3 shift{0.0f};
+  bool armed = false;
+  ObjectRef placed;
+
+ protected:
+  HookSet Hooks() const override { return {.frame = true}; }
+  void OnFrame() override {
+    if (!armed) return;
+    armed = false;
+    engine().mainCamera()->transform().position += shift;
+    SceneObject& made = engine().CreateObject("placed");
+    made.transform().position = {0.0f, 0.0f, 8.0f};
+    made.AddComponent<Anchor>();
+    placed = made;
+  }
+};
+
+TEST(ArSession, AnObjectAnchoredRightAfterAShiftStaysPutWhileTheOlderOnesFollowTheRig) {
+  TestDevice host;
+  Engine engine(&host);
+  ObjectRef older;
+  ShiftThenAnchor* shifter = nullptr;
+  engine.RegisterScene("MainARScene", [&](Engine& e) {
+    e.CreateObject("AR Camera").AddComponent<Camera>(/*isMain=*/true);
+    e.CreateObject("AR Session").AddComponent<ArSession>();
+    SceneObject& anchored = e.CreateObject("older");
+    anchored.transform().position = {1.0f, 0.0f, 1.0f};
+    anchored.AddComponent<Anchor>();
+    older = anchored;
+    shifter = &e.CreateObject("shifter").AddComponent<ShiftThenAnchor>();
+  });
+  engine.Boot();
+  engine.Step();
+  engine.Step();
+  shifter->shift = {-3.0f, 0.0f, 0.0f};
+  shifter->armed = true;
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(older->transform().position, glm::vec3(-2.0f, 0.0f, 1.0f));
+  ASSERT_TRUE(shifter->placed);
+  EXPECT_EQ(shifter->placed->transform().position, glm::vec3(0.0f, 0.0f, 8.0f));
 }
 
 }  // namespace

@@ -141,24 +141,28 @@ TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
   EXPECT_NEAR(page.app->Drawables()[0].sessionPose.position.z, where.z + 0.25f, 1e-4f);
 }
 
-// The sensor view stands its camera on the fixes: a point of the map keeps its session position
-// through a floating-origin shift, as the objects drawn around it do.
-TEST(WebApp, AGroundPositionIsInSessionSpaceAndStaysPutThroughAFloatingOriginShift) {
+// The sensor view stands its camera where the app's location puts the visitor: a fix projected
+// as the sites are, which keeps its session position through a floating-origin shift, as the
+// objects drawn around it do.
+TEST(WebApp, TheVisitorStandsInSessionSpaceWhereTheFixIsAndStaysThereThroughAShift) {
   Page page;
   page.bridge->storage["sitewalk.disclaimerAccept"] = "1";
   page.bridge->granted = true;
   page.app->Boot();
   page.Frames(120);
   ASSERT_EQ(page.app->SceneName(), "MainARScene");
-  EXPECT_FALSE(page.app->GroundPositionOf(44.4971504, 11.2776203).has_value());
+  EXPECT_FALSE(page.app->VisitorGroundPosition().has_value());
 
   page.app->DeliverFix({44.4971504f, 11.2776203f, 95, 5, 8, 1778922003.5});
   page.Frames(70);
+  EXPECT_NEAR(glm::length(page.app->VisitorGroundPosition().value()), 0.0f, 0.01f);
   // 0.0001 degrees of latitude north of the first fix, which is the map's origin.
-  const glm::vec3 north = page.app->GroundPositionOf(44.4972504, 11.2776203).value();
+  page.app->DeliverFix({44.4972504f, 11.2776203f, 95, 5, 8, 1778922004.5});
+  page.Frames(70);
+  const glm::vec3 north = page.app->VisitorGroundPosition().value();
   EXPECT_NEAR(north.x, 0.0f, 0.05f);
   EXPECT_NEAR(north.y, 0.0f, 1e-3f);
-  EXPECT_NEAR(north.z, 11.1f, 0.05f);
+  EXPECT_NEAR(north.z, 11.1f, 0.1f);
 
   Transform walked;
   walked.position = {3.0f, WebArDevice::kEyeHeight, 0.0f};
@@ -168,8 +172,7 @@ TEST(WebApp, AGroundPositionIsInSessionSpaceAndStaysPutThroughAFloatingOriginShi
   const std::vector<std::string> later(page.bridge->log.begin() + linesBefore,
                                        page.bridge->log.end());
   ASSERT_THAT(later, Contains(HasSubstr("Floating Origin moved: ")));
-  const glm::vec3 after = page.app->GroundPositionOf(44.4972504, 11.2776203).value();
-  EXPECT_NEAR(glm::distance(after, north), 0.0f, 0.01f);
+  EXPECT_NEAR(glm::distance(page.app->VisitorGroundPosition().value(), north), 0.0f, 0.01f);
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ val Drawables(const WebApp& app) {
 }
 
 // [x, y, z], or null before the AR scene's map has an origin.
-val GroundPositionFromPage(const WebApp& app, double latitude, double longitude) {
-  const std::optional<glm::vec3> position = app.GroundPositionOf(latitude, longitude);
+val VisitorGroundPositionOf(const WebApp& app) {
+  const std::optional<glm::vec3> position = app.VisitorGroundPosition();
   return position ? Triple(*position) : val::null();
 }
 
@@ -210,7 +210,7 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
       .function("setTrackedPlanes", &WebApp::SetTrackedPlanes)
       .function("drawables", &Drawables)
       .function("setAnchorPose", &AnchorPoseFromPage)
-      .function("groundPositionOf", &GroundPositionFromPage)
+      .function("visitorGroundPosition", &VisitorGroundPositionOf)
       .function("quitRequested", &WebApp::QuitRequested)
       .function("sceneName", &SceneNameOf);
   emscripten::function("createApp", &CreateApp);

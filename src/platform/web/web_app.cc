@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "location/location_service.h"
 #include "platform/ar.h"
 #include "platform/maps_service.h"
 #include "platform/ui.h"
@@ -106,12 +107,13 @@ void WebApp::SetTrackedPlanes(int count) {
   host_.webAr().SetTrackedPlanes(count);
 }
 
-std::optional<glm::vec3> WebApp::GroundPositionOf(double latitude, double longitude) const {
+std::optional<glm::vec3> WebApp::VisitorGroundPosition() const {
   const MapsService* maps = FindComponent<MapsService>(engine_);
   if (maps == nullptr || !maps->isFloatingOriginSet()) return std::nullopt;
   const ArSession* session = FindComponent<ArSession>(engine_);
   const glm::vec3 rig = session ? session->rigOffset() : glm::vec3(0.0f);
-  return maps->ToWorldPosition(latitude, longitude) - rig;
+  const LocationReading location = LocationService::Instance();
+  return maps->ToWorldPosition(location.latitude, location.longitude) - rig;
 }
 
 }  // namespace sitewalk

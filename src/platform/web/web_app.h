@@ -54,10 +54,10 @@ class WebApp {
   // The clones to draw, in session space; valid until the next frame.
   std::vector<SessionObjects::View> Drawables() const { return host_.sessionObjectsView(); }
   void SetAnchorPose(int id, const Transform& sessionPose);
-  // Where a point of the map is on the ground, in session space and engine axes, projected as the
-  // AR scene projects its sites: none before that scene's map has an origin. A view that has no
-  // tracking of its own stands its camera there.
-  std::optional<glm::vec3> GroundPositionOf(double latitude, double longitude) const;
+  // Where the visitor stands on the ground by the location the app holds now, in session space
+  // and engine axes, projected as the AR scene projects its sites: none before that scene's map
+  // has an origin. A view that has no tracking of its own stands its camera there.
+  std::optional<glm::vec3> VisitorGroundPosition() const;
 
   bool QuitRequested() const { return engine_.quitRequested(); }
   const std::string& SceneName() const { return engine_.sceneName(); }
