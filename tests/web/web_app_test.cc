@@ -29,6 +29,23 @@ struct Page {
     for (int i = 0; i < count; ++i) app->Step();
   }
   const std::string& Ui() const { return bridge->uis.back(); }
+  // Straight into the AR scene, the notice accepted and the location granted before.
+  void EnterArScene() {
+    bridge->storage["sitewalk.disclaimerAccept"] = "1";
+    bridge->granted = true;
+    app->Boot();
+    Frames(120);
+  }
+  // The camera `metres` east of the session's origin, and frames enough for the floating origin
+  // to follow it: the lines logged meanwhile.
+  std::vector<std::string> WalkEastUntilTheOriginFollows(float metres) {
+    Transform walked;
+    walked.position = {metres, WebArDevice::kEyeHeight, 0.0f};
+    app->SetCameraPose(walked);
+    const size_t linesBefore = bridge->log.size();
+    Frames(130);
+    return {bridge->log.begin() + linesBefore, bridge->log.end()};
+  }
 
   FakePageBridge* bridge;
   std::unique_ptr<WebApp> app;
@@ -107,10 +124,7 @@ TEST(WebApp, ADialogTapIsTheClickOfTheNextPassAndTheExitButtonQuits) {
 
 TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
   Page page;
-  page.bridge->storage["sitewalk.disclaimerAccept"] = "1";
-  page.bridge->granted = true;
-  page.app->Boot();
-  page.Frames(120);
+  page.EnterArScene();
   ASSERT_EQ(page.app->SceneName(), "MainARScene");
   page.app->SetTrackedPlanes(1);
   page.app->DeliverFix({44.4971504f, 11.2776203f, 95, 5, 8, 1778922003.5});
@@ -121,14 +135,8 @@ TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
   ASSERT_NE(placed[0].sound, nullptr);
   const glm::vec3 where = placed[0].sessionPose.position;
 
-  Transform walked;
-  walked.position = {3.0f, WebArDevice::kEyeHeight, 0.0f};
-  page.app->SetCameraPose(walked);
-  const size_t linesBefore = page.bridge->log.size();
-  page.Frames(130);
-  const std::vector<std::string> later(page.bridge->log.begin() + linesBefore,
-                                       page.bridge->log.end());
-  EXPECT_THAT(later, Contains(HasSubstr("Floating Origin moved: world moved by (-3.0, 0.0, ")));
+  EXPECT_THAT(page.WalkEastUntilTheOriginFollows(3.0f),
+              Contains(HasSubstr("Floating Origin moved: world moved by (-3.0, 0.0, ")));
   std::vector<SessionObjects::View> shifted = page.app->Drawables();
   ASSERT_EQ(shifted.size(), 1u);
   EXPECT_EQ(shifted[0].id, placed[0].id);
@@ -146,10 +154,7 @@ TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
 // objects drawn around it do.
 TEST(WebApp, TheVisitorStandsInSessionSpaceWhereTheFixIsAndStaysThereThroughAShift) {
   Page page;
-  page.bridge->storage["sitewalk.disclaimerAccept"] = "1";
-  page.bridge->granted = true;
-  page.app->Boot();
-  page.Frames(120);
+  page.EnterArScene();
   ASSERT_EQ(page.app->SceneName(), "MainARScene");
   EXPECT_FALSE(page.app->VisitorGroundPosition().has_value());
 
@@ -164,14 +169,8 @@ TEST(WebApp, TheVisitorStandsInSessionSpaceWhereTheFixIsAndStaysThereThroughAShi
   EXPECT_NEAR(north.y, 0.0f, 1e-3f);
   EXPECT_NEAR(north.z, 11.1f, 0.1f);
 
-  Transform walked;
-  walked.position = {3.0f, WebArDevice::kEyeHeight, 0.0f};
-  page.app->SetCameraPose(walked);
-  const size_t linesBefore = page.bridge->log.size();
-  page.Frames(130);
-  const std::vector<std::string> later(page.bridge->log.begin() + linesBefore,
-                                       page.bridge->log.end());
-  ASSERT_THAT(later, Contains(HasSubstr("Floating Origin moved: ")));
+  ASSERT_THAT(page.WalkEastUntilTheOriginFollows(3.0f),
+              Contains(HasSubstr("Floating Origin moved: ")));
   EXPECT_NEAR(glm::distance(page.app->VisitorGroundPosition().value(), north), 0.0f, 0.01f);
 }
 

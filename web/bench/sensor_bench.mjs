@@ -5,6 +5,7 @@
 //   node web/bench/sensor_bench.mjs        (after node web/tools/assemble.mjs)
 import { kSite, startBrowser } from '../harness/browser.mjs';
 import { newSensorPage } from '../harness/sensor-harness.mjs';
+import { reportFrames as report } from './frame_times.mjs';
 
 const kFrames = 300;
 const kRates = [1, 6];
@@ -32,7 +33,7 @@ function timeFrames() {
     if (!video) return;
     observer.disconnect();
     video.requestVideoFrameCallback(() => { bench.firstPictureAt ??= performance.now(); });
-  }).observe(document.documentElement, { childList: true, subtree: true });
+  }).observe(document, { childList: true, subtree: true });
 }
 
 const browser = await startBrowser();
@@ -51,13 +52,6 @@ await visit.page.waitForFunction(() => window.__bench.firstPictureAt !== null);
 const tapToPicture = await visit.page.evaluate(() => window.__bench.firstPictureAt - window.__bench.tapAt);
 await visit.waitForLine(/^ARobjPlacement: Obj SerpentePietra placed at /);
 
-function report(what, times) {
-  const sorted = [...times].sort((a, b) => a - b);
-  const at = (fraction) => sorted[Math.min(sorted.length - 1, Math.floor(fraction * sorted.length))];
-  const mean = sorted.reduce((sum, t) => sum + t, 0) / sorted.length;
-  console.log(`${what} (${sorted.length} frames): mean ${mean.toFixed(3)} ms, ` +
-              `median ${at(0.5).toFixed(3)} ms, 95th percentile ${at(0.95).toFixed(3)} ms`);
-}
 
 const cdp = await visit.context.newCDPSession(visit.page);
 for (const rate of kRates) {

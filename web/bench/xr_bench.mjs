@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { kSite, siteDir, startBrowser } from '../harness/browser.mjs';
 import { newXrPage } from '../harness/xr-harness.mjs';
+import { reportFrames as report } from './frame_times.mjs';
 
 const kFrames = 600;
 
@@ -49,13 +50,6 @@ await visit.page.waitForFunction((count) => window.__frameTimes.length >= count,
 const [frames, core] = await visit.page.evaluate(() => [window.__frameTimes, window.__coreTimes]);
 await browser.close();
 
-function report(what, times) {
-  const sorted = [...times].sort((a, b) => a - b);
-  const at = (fraction) => sorted[Math.min(sorted.length - 1, Math.floor(fraction * sorted.length))];
-  const mean = sorted.reduce((sum, t) => sum + t, 0) / sorted.length;
-  console.log(`${what} (${sorted.length} frames): mean ${mean.toFixed(3)} ms, ` +
-              `median ${at(0.5).toFixed(3)} ms, 95th percentile ${at(0.95).toFixed(3)} ms`);
-}
 report('XR frame script time, one object live', frames);
 report('  of which the core\'s frames and the sync (all but the draw calls)', core);
 for (const name of ['sitewalk_web.wasm', 'sitewalk_web.js']) {

@@ -2,7 +2,7 @@
 // events, absolute ones beside them) or iOS-like (the motion sensors asked for within a tap, a
 // compass heading in each event, an alpha relative to the start, no absolute events), its fake
 // camera's moving test pattern (or a camera refused), and the direction the phone faces.
-import { uprightQuaternion } from './xr-harness.mjs';
+import { emulateCompass } from './xr-harness.mjs';
 
 const kSensors = ['accelerometer', 'gyroscope', 'magnetometer'];
 
@@ -73,15 +73,7 @@ export async function newSensorPage(harness, {
   if (!camera) await denyCamera(harness.browser, visit.context, visit.page);
   if (position) await visit.context.setGeolocation(position);
   const cdp = await visit.context.newCDPSession(visit.page);
-  if (orientation) {
-    if (phone === 'android') {
-      await cdp.send('Emulation.setSensorOverrideEnabled',
-                     { enabled: true, type: 'absolute-orientation' });
-      await cdp.send('Emulation.setSensorOverrideReadings', {
-        type: 'absolute-orientation', reading: { quaternion: uprightQuaternion(heading) },
-      });
-    }
-  }
+  if (orientation && phone === 'android') await emulateCompass(cdp, heading);
   return {
     ...visit,
     // Opens the page; the relative readings start once it is there (before, they are lost).

@@ -70,12 +70,22 @@ async function routeXr(context) {
 
 // The device's orientation for the emulated compass: the phone upright, its camera facing
 // `heading` degrees clockwise from north (alpha counts the other way).
-export function uprightQuaternion(heading) {
+function uprightQuaternion(heading) {
   const half = (degrees) => (degrees * Math.PI) / 360;
   const [az, bz] = [Math.sin(half(-heading)), Math.cos(half(-heading))];
   const [ax, bx] = [Math.sin(half(90)), Math.cos(half(90))];
   // Rz(alpha) then Rx(beta = 90).
   return { x: bz * ax, y: az * ax, z: az * bx, w: bz * bx };
+}
+
+// The emulated compass of the page of `cdp`: the phone upright, facing `heading`; on before the
+// page listens, or its first reading is lost.
+export async function emulateCompass(cdp, heading) {
+  await cdp.send('Emulation.setSensorOverrideEnabled',
+                 { enabled: true, type: 'absolute-orientation' });
+  await cdp.send('Emulation.setSensorOverrideReadings', {
+    type: 'absolute-orientation', reading: { quaternion: uprightQuaternion(heading) },
+  });
 }
 
 // Prepares a page of `browser` (the shared harness) for the AR view, before it opens:
@@ -100,11 +110,7 @@ export async function newXrPage(browser, {
   if (heading !== null) {
     await visit.context.grantPermissions(
       ['geolocation', 'accelerometer', 'gyroscope', 'magnetometer']);
-    await cdp.send('Emulation.setSensorOverrideEnabled',
-                   { enabled: true, type: 'absolute-orientation' });
-    await cdp.send('Emulation.setSensorOverrideReadings', {
-      type: 'absolute-orientation', reading: { quaternion: uprightQuaternion(heading) },
-    });
+    await emulateCompass(cdp, heading);
   }
   return {
     ...visit,

@@ -23,6 +23,15 @@ export function multiply([ax, ay, az, aw], [bx, by, bz, bw]) {
 }
 
 const mirrorPosition = ([x, y, z]) => [x, y, -z];
+// `vector` turned by the quaternion `[x, y, z, w]`.
+export function rotate([x, y, z, w], [vx, vy, vz]) {
+  const tx = 2 * (y * vz - z * vy);
+  const ty = 2 * (z * vx - x * vz);
+  const tz = 2 * (x * vy - y * vx);
+  return [vx + w * tx + y * tz - z * ty, vy + w * ty + z * tx - x * tz,
+          vz + w * tz + x * ty - y * tx];
+}
+
 // An orientation between a right-handed frame with -z ahead and the engine's axes, either way.
 export const mirrorQuat = ([x, y, z, w]) => [-x, -y, z, w];
 

@@ -2,6 +2,7 @@
 // has a sound, the listener following the camera. A site's own recording (sounds/<template>.ogg
 // or .mp3) plays where there is one, otherwise a short looped tone distinct per template.
 // Positions and orientations are in the XR reference space, which is right-handed like Web Audio.
+import { rotate } from './axes.js';
 import { fileExists } from './files.js';
 import { siteSoundUrls } from './site_file.js';
 
@@ -26,15 +27,6 @@ function placeholderBuffer(context, template) {
     samples[i] = 0.3 * envelope * Math.sin(2 * Math.PI * frequency * t);
   }
   return buffer;
-}
-
-// `vector` turned by the quaternion `[x, y, z, w]`.
-function rotate([x, y, z, w], [vx, vy, vz]) {
-  const tx = 2 * (y * vz - z * vy);
-  const ty = 2 * (z * vx - x * vz);
-  const tz = 2 * (x * vy - y * vx);
-  return [vx + w * tx + y * tz - z * ty, vy + w * ty + z * tx - x * tz,
-          vz + w * tz + x * ty - y * tx];
 }
 
 // The site file's recording of the template, else its own in sounds/ as .ogg or .mp3.

@@ -3,21 +3,12 @@
 // position.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { createAxes, yawOf } from '../js/axes.js';
+import { createAxes, rotate, yawOf } from '../js/axes.js';
 import { cameraHeading } from '../js/compass.js';
 import { angleBetween, cameraRotation, trueAlpha } from '../js/device_axes.js';
 import { createGroundFilter, kDeadbandMetres } from '../js/ground_filter.js';
 
 const kRadians = Math.PI / 180;
-
-// `vector` turned by the quaternion `[x, y, z, w]`.
-function rotate([x, y, z, w], [vx, vy, vz]) {
-  const tx = 2 * (y * vz - z * vy);
-  const ty = 2 * (z * vx - x * vz);
-  const tz = 2 * (x * vy - y * vx);
-  return [vx + w * tx + y * tz - z * ty, vy + w * ty + z * tx - x * tz,
-          vz + w * tz + x * ty - y * tx];
-}
 
 function assertNear(actual, expected, what, tolerance = 1e-6) {
   const off = actual.some((value, i) => Math.abs(value - expected[i]) > tolerance);
