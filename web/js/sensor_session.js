@@ -240,13 +240,13 @@ export function createSensorSource(host) {
     sceneView.show(layer);
     show(stream);
     host.lift(true);
-    addEventListener('visibilitychange', onVisibility);
+    document.addEventListener('visibilitychange', onVisibility);
     sceneView.setFrameLoop(onFrame);
     host.framesBegun();
 
     return {
       stop() {
-        removeEventListener('visibilitychange', onVisibility);
+        document.removeEventListener('visibilitychange', onVisibility);
         orientation.stop();
         stopCamera();
         notice?.remove();

@@ -130,6 +130,26 @@ test('Reset loses the ground and finds it again; Back ends the view and its came
   await visit.close();
 });
 
+test('a hidden page lets the camera go, and takes it again once shown', async () => {
+  const visit = await startOutside({ phone: 'android' });
+  const setHidden = (hidden) => visit.page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const live = () => visit.page.evaluate(() => {
+    const stream = document.querySelector('#sensor-view video').srcObject;
+    return stream?.getVideoTracks().some((track) => track.readyState === 'live') ?? false;
+  });
+  assert.equal(await live(), true);
+  await setHidden(true);
+  assert.equal(await live(), false);
+  await setHidden(false);
+  await visit.page.waitForFunction(() => document.querySelector('#sensor-view video').readyState >= 2);
+  assert.equal(await live(), true);
+  assert.deepEqual(pageProblems(visit), []);
+  await visit.close();
+});
+
 // Runs in the page before its own code: a browser that offers immersive AR but has no camera,
 // whose address asks for the sensor view.
 function immersiveWithoutCamera() {
