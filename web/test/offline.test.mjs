@@ -117,13 +117,13 @@ test('a new build, once saved whole, opens in every page that starts, while a ru
   const second = await first.newTab();
   const secondLoads = recordLoads(second.page);
   await second.open();
-  assertLines(await second.waitForLines(kMenu.length), kMenu);
+  assertLines(await second.waitForLines(kMenu.length + 1), [...kMenu, kArFeatures]);
   await statusShows(second.page, kReady);
   assert.deepEqual(await second.page.evaluate(listedModels), ['Buddha.glb', 'Medusa.glb']);
 
   first.forgetLines();
   await first.page.reload();
-  assertLines(await first.waitForLines(kMenu.length), kMenu);
+  assertLines(await first.waitForLines(kMenu.length + 1), [...kMenu, kArFeatures]);
   await statusShows(first.page, kReady);
   // The first build's copy goes once no page runs on it.
   await first.page.waitForFunction(async (old) => !(await caches.has(old)), cacheNameOf('first'),
@@ -148,7 +148,7 @@ test('a file missing when the guide is saved is named on the page, and nothing o
   const visit = await browser.newPage();
   await visit.open();
   await statusShows(visit.page, 'Not ready for offline use: missing models/Buddha.glb');
-  assertLines(await visit.waitForLines(kMenu.length), kMenu);
+  assertLines(await visit.waitForLines(kMenu.length + 1), [...kMenu, kArFeatures]);
   assert.deepEqual(await visit.page.evaluate(() => caches.keys()), []);
   assert.deepEqual(visit.problems(), []);
   await visit.close();
