@@ -48,7 +48,8 @@ await visit.page.evaluate(async () => {
 });
 await visit.page.locator('#xr-start').waitFor();
 await visit.tapToStart();
-await visit.page.waitForFunction(() => window.__bench.firstPictureAt !== null);
+await visit.page.waitForFunction(() => window.__bench.firstPictureAt !== null, null,
+                                 { polling: 100 });
 const tapToPicture = await visit.page.evaluate(() => window.__bench.firstPictureAt - window.__bench.tapAt);
 await visit.waitForLine(/^ARobjPlacement: Obj SerpentePietra placed at /);
 
@@ -60,8 +61,9 @@ for (const rate of kRates) {
     window.__bench.frames.length = 0;
     window.__bench.core.length = 0;
   });
+  // Polled on a timer: a poll on the animation frames would be timed as frames of the view.
   await visit.page.waitForFunction((count) => window.__bench.frames.length >= count, kFrames,
-                                   { timeout: 120000 });
+                                   { timeout: 120000, polling: 100 });
   const [frames, core] = await visit.page.evaluate(() => [window.__bench.frames, window.__bench.core]);
   report(`sensor view frame script time at ${rate}x CPU, one object live`, frames);
   report('  of which all but the draw calls', core);

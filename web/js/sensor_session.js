@@ -175,6 +175,10 @@ export function createSensorSource(host) {
     let noticeShown = false;
     let notice = null;
     let silenceShown = false;
+    // The picture's shape and the window's change seldom: reading the window's size each frame
+    // could make the browser lay the page out again.
+    let fov = verticalFov(video);
+    const refit = () => { fov = verticalFov(video); };
 
     const show = (picture) => {
       camera = picture;
@@ -232,7 +236,7 @@ export function createSensorSource(host) {
       app.setCameraPose(...position, ...rotation);
       app.setTrackedPlanes(host.planesLost(time) ? 0 : 1);
       const viewer = axes.toXr(position, rotation);
-      sceneView.setViewer(viewer.position, viewer.rotation, verticalFov(video));
+      sceneView.setViewer(viewer.position, viewer.rotation, fov);
       host.draw(time, axes, viewer);
     };
 
@@ -241,12 +245,16 @@ export function createSensorSource(host) {
     show(stream);
     host.lift(true);
     document.addEventListener('visibilitychange', onVisibility);
+    video.addEventListener('resize', refit);
+    addEventListener('resize', refit);
     sceneView.setFrameLoop(onFrame);
     host.framesBegun();
 
     return {
       stop() {
         document.removeEventListener('visibilitychange', onVisibility);
+        video.removeEventListener('resize', refit);
+        removeEventListener('resize', refit);
         orientation.stop();
         stopCamera();
         notice?.remove();
