@@ -6,25 +6,18 @@
 // life: the camera and the motion sensors asked for within a tap, a frame for each of the
 // window's animation frames, ended by the app.
 import { createAxes } from './axes.js';
+import { createLayer, openCamera, verticalFov } from './camera.js';
 import { kCompassWaitMs } from './compass.js';
-import { angleBetween, cameraRotation, trueAlpha } from './device_axes.js';
+import { cameraRotation } from './device_axes.js';
 import { createGroundFilter } from './ground_filter.js';
+import {
+  askForMotion, isSafari, screenAngle, watchAbsoluteAlpha, watchOrientation,
+} from './motion_sensors.js';
 
 const kEyeHeight = 1.5; // metres above the ground
-const kCamera = { video: { facingMode: { ideal: 'environment' } }, audio: false };
 // A phone whose sensors say nothing by then has none the page can read.
 const kOrientationWaitMs = 2000;
-// A phone's main camera sees about this wide along the long side of its picture, in degrees.
-const kCameraLongSideFov = 60;
-// Each true heading moves the offset of the sensors' alpha from the true one by this share: the
-// compass's jitter is smoothed, the gyroscope's drift corrected.
-const kHeadingShare = 0.1;
 const kUnturned = [0, 0, 0, 1];
-
-// A browser that asks for the motion sensors lets a page call for them only within a tap.
-const asksForMotion = () => typeof globalThis.DeviceOrientationEvent?.requestPermission === 'function';
-// Safari, whose events carry a compass heading, is the one with its own settings for both.
-const isSafari = () => 'webkitCompassHeading' in (globalThis.DeviceOrientationEvent?.prototype ?? {});
 
 const kWhereToAllow = {
   safari: { camera: 'Settings > Safari > Camera',
@@ -48,82 +41,6 @@ function cameraFailure(error) {
     ? kMessages.cameraRefused() : kMessages.noCamera();
 }
 
-const openCamera = () => (navigator.mediaDevices?.getUserMedia
-  ? navigator.mediaDevices.getUserMedia(kCamera)
-  : Promise.reject(new DOMException('no camera API', 'NotFoundError')));
-
-const askForMotion = () => (asksForMotion()
-  ? DeviceOrientationEvent.requestPermission()
-  : Promise.resolve('granted'));
-
-function screenAngle() {
-  const angle = screen.orientation?.angle ?? window.orientation ?? 0;
-  return ((angle % 360) + 360) % 360;
-}
-
-// The picture fills the screen (object-fit: cover): the part shown decides the field of view.
-function verticalFov(video) {
-  const { videoWidth: width, videoHeight: height } = video;
-  if (!width || !height) return kCameraLongSideFov;
-  const shownHeight = innerHeight / Math.max(innerWidth / width, innerHeight / height);
-  const half = (kCameraLongSideFov * Math.PI) / 360;
-  return (360 / Math.PI) * Math.atan((Math.tan(half) * shownHeight) / Math.max(width, height));
-}
-
-function createLayer() {
-  const layer = document.createElement('div');
-  layer.id = 'sensor-view';
-  Object.assign(layer.style, { position: 'fixed', inset: '0', zIndex: '2147482999',
-                               background: '#000000', overflow: 'hidden' });
-  const video = document.createElement('video');
-  video.muted = true;
-  video.autoplay = true;
-  video.playsInline = true;
-  for (const flag of ['playsinline', 'muted', 'autoplay']) video.setAttribute(flag, '');
-  Object.assign(video.style, { position: 'absolute', inset: '0', width: '100%', height: '100%',
-                               objectFit: 'cover' });
-  layer.append(video);
-  return { layer, video };
-}
-
-// The true alpha of the absolute events, where the browser sends them, from now on: a browser
-// may send one only when the orientation changes, so it listens from the page's start rather
-// than from a session's.
-function watchAbsoluteAlpha() {
-  let alpha = null;
-  addEventListener('deviceorientationabsolute', (event) => {
-    alpha = trueAlpha(event) ?? alpha;
-  });
-  return () => alpha;
-}
-
-// The motion sensors for one session: the latest reading, and the offset of its alpha from the
-// true one once a true heading came (the reading's own compass heading, or the latest absolute
-// event's alpha).
-function watchOrientation(absoluteAlpha) {
-  let reading = null;
-  let silent = false; // the browser said it has no sensor: a reading of nulls
-  let offset = null;
-  const onOrientation = (event) => {
-    if (event.alpha === null || event.beta === null || event.gamma === null) {
-      silent = true;
-      return;
-    }
-    reading = { alpha: event.alpha, beta: event.beta, gamma: event.gamma };
-    const heading = trueAlpha(event) ?? absoluteAlpha();
-    if (heading === null) return;
-    const seen = angleBetween(0, heading - reading.alpha);
-    offset = offset === null ? seen : offset + kHeadingShare * angleBetween(offset, seen);
-  };
-  addEventListener('deviceorientation', onOrientation);
-  return {
-    reading: () => reading,
-    silent: () => silent && !reading,
-    offset: () => offset,
-    stop: () => removeEventListener('deviceorientation', onOrientation),
-  };
-}
-
 // `host`: what the AR view gives every kind of session (ar_view.js).
 export function createSensorSource(host) {
   const { app, alignToCompass } = host;
@@ -144,7 +61,7 @@ export function createSensorSource(host) {
         : motion.status === 'rejected' || motion.value !== 'granted' ? kMessages.motionRefused()
           : null;
       if (failure || ending) {
-        if (camera.status === 'fulfilled') for (const track of camera.value.getTracks()) track.stop();
+        for (const track of camera.value?.getTracks() ?? []) track.stop();
         if (failure) host.showMessage(failure);
         if (ending) host.ended();
         return false;
