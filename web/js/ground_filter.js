@@ -16,7 +16,6 @@ export function createGroundFilter() {
   return {
     // The latest fix's position and the time since the last step; returns where the camera is.
     step(fix, seconds) {
-      if (fix === null) return at;
       const [dx, dz] = at ? [fix[0] - at[0], fix[1] - at[1]] : [0, 0];
       const distance = Math.hypot(dx, dz);
       if (!at || distance > kJumpMetres) {
@@ -28,6 +27,7 @@ export function createGroundFilter() {
       }
       return at;
     },
+    // The next fix is a new place.
     reset() { at = null; },
   };
 }

@@ -121,8 +121,14 @@ export function createSensorSource(host) {
 
     const standing = (seconds) => {
       const visitor = alignToCompass ? app.visitorGroundPosition() : null;
-      const at = ground.step(visitor && [visitor[0], visitor[2]], seconds);
-      return at ? [at[0], kEyeHeight, at[1]] : [0, kEyeHeight, 0];
+      // No map yet, or a new one (the AR scene loaded again, in a session space of its own): the
+      // camera starts over at the session's origin.
+      if (!visitor) {
+        ground.reset();
+        return [0, kEyeHeight, 0];
+      }
+      const [x, z] = ground.step([visitor[0], visitor[2]], seconds);
+      return [x, kEyeHeight, z];
     };
 
     const turned = (time) => {

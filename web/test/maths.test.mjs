@@ -96,7 +96,6 @@ test('the ground filter: still under a 5 m jitter, follows a walk, takes a jump 
   let seed = 7;
   const random = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
   const filter = createGroundFilter();
-  assert.deepEqual(filter.step(null, 1 / 60), null);
   let at = filter.step([0, 0], 1 / 60);
   let fix = [0, 0];
   let moved = 0;
@@ -122,4 +121,6 @@ test('the ground filter: still under a 5 m jitter, follows a walk, takes a jump 
   assert.ok(at[0] > start && 20 - at[0] <= kDeadbandMetres + 0.25, `after the walk at ${at[0]}`);
 
   assert.deepEqual(filter.step([500, -300], 1 / 60), [500, -300]);
+  filter.reset();
+  assert.deepEqual(filter.step([12, 3], 1 / 60), [12, 3]);
 });
