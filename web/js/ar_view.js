@@ -113,9 +113,9 @@ export function createArView({ app, overlayRoot, view, alignToCompass }) {
     // Every frame, once the session has told the core what it tracks: the core's frames, then
     // what it holds drawn and heard, in the drawing's space through `axes` (the camera's pose
     // there is `listener`, null when unknown). `withDrawables` sees the core's drawables first.
-    // False once the app has quit.
+    // Nothing once the app has quit.
     draw(time, axes, listener, withDrawables) {
-      if (!loop.step(time)) return false;
+      if (!loop.step(time)) return;
       const drawables = app.drawables();
       withDrawables?.(drawables);
       const items = drawables.map((drawable) => ({
@@ -124,7 +124,6 @@ export function createArView({ app, overlayRoot, view, alignToCompass }) {
       sceneView.sync(items);
       if (listener) sound.sync(items, listener);
       sceneView.render();
-      return true;
     },
     // The session ended, by the app or (for an immersive one) by the system.
     ended() {
