@@ -4,7 +4,7 @@
 // location, the geofence and the cell label go on.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { assertLines, startBrowser } from '../harness/browser.mjs';
+import { assertLines, kSite, startBrowser } from '../harness/browser.mjs';
 import { newSensorPage } from '../harness/sensor-harness.mjs';
 import { hueDistance, hueOf, screenChange } from '../harness/xr-harness.mjs';
 import { kPlaceholders } from '../js/models.js';
@@ -127,6 +127,18 @@ test('Reset loses the ground and finds it again; Back ends the view and its came
   await visit.page.locator('[data-object="AR button"]').waitFor();
   assert.equal(await visit.page.locator('#sensor-view').count(), 0);
   assert.deepEqual(pageProblems(visit), []);
+  await visit.close();
+});
+
+test("a site's sound plays at its object, as in the WebXR view", async () => {
+  const visit = await startOutside({ phone: 'ios' });
+  assert.deepEqual(await visit.page.evaluate(() => window.__sitewalkSound.panners()), []);
+  await visit.context.setGeolocation(kSite);
+  await visit.waitForLine(/^ARobjPlacement: Obj SerpentePietra placed at /);
+  await visit.page.waitForFunction(() => window.__sitewalkSound.panners().length > 0);
+  assert.deepEqual(await visit.page.evaluate(() => window.__sitewalkSound.panners()), [
+    { template: 'SerpentePietra', distanceModel: 'linear', refDistance: 1.5, maxDistance: 40 },
+  ]);
   await visit.close();
 });
 
