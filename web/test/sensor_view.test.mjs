@@ -56,7 +56,10 @@ async function sceneShot(visit) {
 async function walkTo(visit, position, line) {
   await visit.context.setGeolocation(position);
   await visit.waitForLine(line);
-  await visit.page.waitForTimeout(500);
+  // The frame that logged the line drew it too: the next two frames are on screen.
+  await visit.page.evaluate(() => new Promise((done) => {
+    requestAnimationFrame(() => requestAnimationFrame(done));
+  }));
   return sceneShot(visit);
 }
 
