@@ -87,6 +87,8 @@ export function createSensorSource(host) {
     const ground = createGroundFilter();
     const axes = createAxes();
     let camera = stream;
+    let reopening = false;
+    let stopped = false;
     let startedAt = null;
     let lastTime = null;
     let noticeShown = false;
@@ -109,14 +111,23 @@ export function createSensorSource(host) {
       camera = null;
       video.srcObject = null;
     };
-    // The camera is the visitor's only while they look: a hidden page lets it go.
+    // The camera is the visitor's only while they look: a hidden page lets it go. A picture that
+    // comes once the page is hidden again, or the view is over, goes at once.
     const onVisibility = () => {
       if (document.hidden) {
         stopCamera();
         return;
       }
-      if (camera) return;
-      openCamera().then(show, (error) => host.showMessage(cameraFailure(error)));
+      if (camera || reopening) return;
+      reopening = true;
+      openCamera().then((picture) => {
+        reopening = false;
+        if (!stopped && !document.hidden) show(picture);
+        else for (const track of picture.getTracks()) track.stop();
+      }, (error) => {
+        reopening = false;
+        if (!stopped) host.showMessage(cameraFailure(error));
+      });
     };
 
     const standing = (seconds) => {
@@ -175,6 +186,7 @@ export function createSensorSource(host) {
 
     return {
       stop() {
+        stopped = true;
         document.removeEventListener('visibilitychange', onVisibility);
         video.removeEventListener('resize', refit);
         removeEventListener('resize', refit);
