@@ -77,7 +77,7 @@ export function createSceneView({ controller }) {
     // `items`: [{id, template, position, rotation, scale}] in the XR reference space, whose ground
     // is at height `ground`. An object whose site stands on the ground is lowered or raised onto
     // it; the others keep their origin at the placement point.
-    sync(items, ground) {
+    sync(items, ground = 0) {
       const live = new Set();
       for (const { id, template, position, rotation, scale } of items) {
         live.add(id);

@@ -45,12 +45,21 @@ let browser;
 before(async () => { browser = await startBrowser(); });
 after(() => browser?.close());
 
-async function startAt(position, options = {}) {
+// The emulated phone draws a few frames a second, and fewer on a busy machine: its lines get
+// this long to appear.
+const kSlow = 30000; // ms
+
+// Runs `walk(visit)` on a page started in the AR scene at `position`, closing it whatever happens.
+async function visitFrom(position, options, walk) {
   const visit = await newXrPage(browser, { position, ...options });
-  await visit.open();
-  await visit.page.locator('#xr-start').waitFor();
-  await visit.tapToStart();
-  return visit;
+  try {
+    await visit.open();
+    await visit.page.locator('#xr-start').waitFor();
+    await visit.tapToStart();
+    await walk(visit);
+  } finally {
+    await visit.close();
+  }
 }
 
 const seen = async (visit, colour) =>
@@ -58,27 +67,27 @@ const seen = async (visit, colour) =>
 
 // Zone to zone, as the walk goes: each object appears as the one before goes.
 test('in front of the camera, each park sculpture is seen whole at its size, then gone', async () => {
-  const visit = await startAt(kNoZone);
-  let previous = null;
-  for (const [site, [, entry]] of Object.entries(kEntries)) {
-    await visit.context.setGeolocation(fix(entry));
-    await visit.waitForLine(new RegExp(`^ARobjPlacement: Obj ${site} placed at `));
-    await framesPass(visit.page);
-    const shot = await visit.page.screenshot({ scale: 'css' });
-    const shown = await colourRegion(visit.context, shot, kPlaceholders[site].colour);
-    assert.ok(whole(shown), `${site} whole in the view: ${JSON.stringify(shown)}`);
-    assert.ok(shown.share > 0.02 && shown.share < 0.6, `${site} covers ${shown.share} of the view`);
-    if (previous) {
-      const gone = await colourRegion(visit.context, shot, kPlaceholders[previous].colour, 5);
-      assert.ok(gone.share < 0.001, `${previous} gone: ${gone.share}`);
+  await visitFrom(kNoZone, {}, async (visit) => {
+    let previous = null;
+    for (const [site, [, entry]] of Object.entries(kEntries)) {
+      await visit.context.setGeolocation(fix(entry));
+      await visit.waitForLine(new RegExp(`^ARobjPlacement: Obj ${site} placed at `), kSlow);
+      await framesPass(visit.page);
+      const shot = await visit.page.screenshot({ scale: 'css' });
+      const shown = await colourRegion(visit.context, shot, kPlaceholders[site].colour);
+      assert.ok(whole(shown), `${site} whole in the view: ${JSON.stringify(shown)}`);
+      assert.ok(shown.share > 0.02 && shown.share < 0.6, `${site} covers ${shown.share} of the view`);
+      if (previous) {
+        const gone = await colourRegion(visit.context, shot, kPlaceholders[previous].colour, 5);
+        assert.ok(gone.share < 0.001, `${previous} gone: ${gone.share}`);
+      }
+      previous = site;
     }
-    previous = site;
-  }
-  await visit.context.setGeolocation(kNoZone);
-  await visit.waitForLine(`ARobjPlacement: obj ${previous} (clone) destroyed`);
-  await framesPass(visit.page);
-  assert.equal((await seen(visit, kPlaceholders[previous].colour)).share, 0, `${previous} gone`);
-  await visit.close();
+    await visit.context.setGeolocation(kNoZone);
+    await visit.waitForLine(`ARobjPlacement: obj ${previous} (clone) destroyed`, kSlow);
+    await framesPass(visit.page);
+    assert.equal((await seen(visit, kPlaceholders[previous].colour)).share, 0, `${previous} gone`);
+  });
 });
 
 // Metres east and north of `from` to `to`.
@@ -96,33 +105,33 @@ for (const [site, [start, entry, coordinates]] of Object.entries(kEntries)) {
     const heading = Math.atan2(toSite.east, toSite.north);
     // The visitor starts facing the site where the session starts; walking moves the phone in the
     // session as far as the fixes say.
-    const visit = await startAt(fix(start), {
+    await visitFrom(fix(start), {
       heading: (heading * 180) / Math.PI, query: '?controller=coordinates',
-    });
-    const moveTo = async (point) => {
-      const { north, east } = offset(start, point);
-      const right = -north * Math.sin(heading) + east * Math.cos(heading);
-      const ahead = north * Math.cos(heading) + east * Math.sin(heading);
-      await visit.page.evaluate(([x, z]) => window.__xrTest.device.position.set(x, 1.5, z),
-                                [right, -ahead]);
-      await visit.context.setGeolocation(fix(point));
-    };
-    await visit.waitForLine(/^LocationService: Location: /);
-    await moveTo(entry);
-    await visit.waitForLine(new RegExp(`^ARobjPlacement: Obj ${site} placed at `));
-    await framesPass(visit.page);
-    const shown = await seen(visit, colour);
-    assert.ok(whole(shown), `${site} whole in the view: ${JSON.stringify(shown)}`);
-    const kSteps = 4;
-    for (let step = 1; step <= kSteps; ++step) {
-      const f = step / kSteps;
-      await moveTo([entry[0] + f * (coordinates[0] - entry[0]),
-                    entry[1] + f * (coordinates[1] - entry[1])]);
+    }, async (visit) => {
+      const moveTo = async (point) => {
+        const { north, east } = offset(start, point);
+        const right = -north * Math.sin(heading) + east * Math.cos(heading);
+        const ahead = north * Math.cos(heading) + east * Math.sin(heading);
+        await visit.page.evaluate(([x, z]) => window.__xrTest.device.position.set(x, 1.5, z),
+                                  [right, -ahead]);
+        await visit.context.setGeolocation(fix(point));
+      };
+      await visit.waitForLine(/^LocationService: Location: /, kSlow);
+      await moveTo(entry);
+      await visit.waitForLine(new RegExp(`^ARobjPlacement: Obj ${site} placed at `), kSlow);
       await framesPass(visit.page);
-      const around = await seen(visit, colour);
-      assert.ok(around.share < 0.6, `${site} fills ${around.share} of the view at step ${step}`);
-    }
-    await visit.close();
+      const shown = await seen(visit, colour);
+      assert.ok(whole(shown), `${site} whole in the view: ${JSON.stringify(shown)}`);
+      const kSteps = 4;
+      for (let step = 1; step <= kSteps; ++step) {
+        const f = step / kSteps;
+        await moveTo([entry[0] + f * (coordinates[0] - entry[0]),
+                      entry[1] + f * (coordinates[1] - entry[1])]);
+        await framesPass(visit.page);
+        const around = await seen(visit, colour);
+        assert.ok(around.share < 0.6, `${site} fills ${around.share} of the view at step ${step}`);
+      }
+    });
   });
 }
 
@@ -151,13 +160,13 @@ test("an author's model at altitude 0 stands on the ground; one that fails shows
     });
     const server = await serve(dir, 0);
     const own = await startBrowser(server);
+    const visit = await newXrPage(own, { position: kNoZone, query: '?log' });
     try {
-      const visit = await newXrPage(own, { position: kNoZone, query: '?log' });
       await visit.open();
       await visit.page.locator('#xr-start').waitFor();
       await visit.tapToStart();
       await visit.context.setGeolocation(fix(kPillarAt));
-      await visit.waitForLine(/^ARobjPlacement: Obj Pillar placed at /);
+      await visit.waitForLine(/^ARobjPlacement: Obj Pillar placed at /, kSlow);
       let pillar;
       // The model arrives after the placeholder.
       for (let tries = 0; tries < 50; ++tries) {
@@ -174,24 +183,24 @@ test("an author's model at altitude 0 stands on the ground; one that fails shows
       assert.ok(Math.abs(pillar.box.top - topRow) < 0.01, `the pillar's top at ${pillar.box.top}`);
 
       await visit.context.setGeolocation(fix(kEntries.Chimera[1]));
-      await visit.waitForLine(/^ARobjPlacement: Obj Lantern placed at /);
+      await visit.waitForLine(/^ARobjPlacement: Obj Lantern placed at /, kSlow);
       const panel = visit.page.locator('#log-panel li', { hasText: 'lantern.glb' });
       await panel.waitFor();
       await framesPass(visit.page);
       assert.ok((await seen(visit, authorLook('Lantern').colour)).share > 0.005,
                 "the Lantern's own placeholder");
       await visit.context.setGeolocation(kNoZone);
-      await visit.waitForLine('ARobjPlacement: obj Lantern (clone) destroyed');
+      await visit.waitForLine('ARobjPlacement: obj Lantern (clone) destroyed', kSlow);
       visit.forgetLines();
       await visit.context.setGeolocation(fix(kEntries.Chimera[1]));
-      await visit.waitForLine(/^ARobjPlacement: Obj Lantern placed at /);
+      await visit.waitForLine(/^ARobjPlacement: Obj Lantern placed at /, kSlow);
       await framesPass(visit.page);
       assert.deepEqual(await panel.allTextContents(),
                        ['Lantern: model lantern.glb not shown: not a glTF model; showing the placeholder']);
       assert.deepEqual(visit.lines().filter((line) => line.includes('lantern')), []);
       assert.deepEqual(visit.problems().filter((problem) => !/Multiple instances|GL Driver/.test(problem)), []);
-      await visit.close();
     } finally {
+      await visit.close();
       await own.close();
     }
   } finally {
