@@ -47,7 +47,9 @@ export function createSceneView({ controller }) {
 
   const add = (id, template) => {
     const look = siteLook(template);
-    const entry = { holder: new THREE.Group(), label: nameLabel(template), box: new THREE.Box3(), look };
+    const entry = {
+      holder: new THREE.Group(), label: nameLabel(template), box: new THREE.Box3(), look,
+    };
     setContent(entry, placeholder(template, controller, look));
     modelOf(template).then((model) => {
       if (!model || shown.get(id) !== entry) return;

@@ -68,9 +68,9 @@ function liftOverlay(overlayRoot, lifted) {
 
 // `supported`: the browser offers immersive AR. `controller`: 'plane' or 'coordinates', whose
 // objects are drawn. `alignToCompass`: turn session space so that engine +z is north (the
-// coordinates controller). The frame loop hands its step over with
-// runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
-// resume() puts the loop back on the window's frames after a session.
+// coordinates controller). The frame loop hands its step over with runFrames(step, resume):
+// step(nowMs) advances the core and returns false once the app quits; resume() puts the loop
+// back on the window's frames after a session.
 export function createArView({ app, overlayRoot, supported, controller, alignToCompass }) {
   const sceneViewModule = supported ? import('./scene-view.js') : null;
   const compass = supported && alignToCompass ? watchCompass() : null;
@@ -116,7 +116,7 @@ export function createArView({ app, overlayRoot, supported, controller, alignToC
   };
 
   const onFrame = (time, frame) => {
-    const { space, axes, anchors } = tracking;
+    const { space, axes, anchors, ground } = tracking;
     tracking.startedAt ??= time;
     const pose = frame.getViewerPose(space);
     if (pose && aligned(pose, time)) {
@@ -125,7 +125,7 @@ export function createArView({ app, overlayRoot, supported, controller, alignToC
       app.setCameraPose(...position, ...rotation);
     }
     app.setTrackedPlanes(countPlanes(frame, time));
-    tracking.ground.update(frame, space, {
+    ground.update(frame, space, {
       planes: tracking.planes, hitTest: tracking.hitTest,
       viewerHeight: pose ? pose.transform.position.y : null,
     });
@@ -136,7 +136,7 @@ export function createArView({ app, overlayRoot, supported, controller, alignToC
     const items = drawables.map((drawable) => ({
       ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
     }));
-    sceneView.sync(items, tracking.ground.height());
+    sceneView.sync(items, ground.height());
     if (pose) {
       const { position: p, orientation: q } = pose.transform;
       sound.sync(items, { position: [p.x, p.y, p.z], rotation: [q.x, q.y, q.z, q.w] });
