@@ -135,27 +135,50 @@ for (const [site, [start, entry, coordinates]] of Object.entries(kEntries)) {
   });
 }
 
-// A site file of the test's own: a 2 m pillar model at altitude 0 on the ground, and an author's
-// site whose model is no glTF.
+// A site file of the test's own: a 2 m pillar model at altitude 0 on the ground, the same
+// pillar made in centimetres and fitted to 2 m by its site's height, and an author's site whose
+// model is no glTF. Both pillars are 6 m ahead, their front faces 5 cm nearer.
 const kPillarColour = 0xff00ff;
-const kPillarAt = [44.4989375, 11.2861915];
+const kSteleColour = 0x00ff00;
+const kPillarDistance = 5.95;
 const kSiteFile = {
   type: 'FeatureCollection',
   features: [
     { type: 'Feature', geometry: { type: 'Point', coordinates: [11.2863, 44.4991] },
       properties: { name: 'Pillar', zones: ['477fd4177c'], base: 'ground',
                     plane: { distance: 6, altitude: 0 }, model: 'pillar.glb' } },
+    { type: 'Feature', geometry: { type: 'Point', coordinates: [11.2912567, 44.5045448] },
+      properties: { name: 'Stele', zones: ['477fd41034'], height: 2,
+                    plane: { distance: 6, altitude: 0 }, model: 'stele.glb' } },
     { type: 'Feature', geometry: { type: 'Point', coordinates: [11.2904743, 44.5037604] },
       properties: { name: 'Lantern', zones: ['477fd4104c'], model: 'lantern.glb' } },
   ],
 };
 
-test("an author's model at altitude 0 stands on the ground; one that fails shows its placeholder and says so once", async () => {
+// Where a 2 m pillar standing on the floor 6 m ahead is on screen, and where it is drawn: the
+// model arrives after the placeholder.
+async function assertPillarOnTheFloor(visit, name, colour) {
+  let pillar;
+  for (let tries = 0; tries < 50; ++tries) {
+    await framesPass(visit.page);
+    pillar = await seen(visit, colour);
+    if (pillar.share > 0) break;
+  }
+  assert.ok(whole(pillar), `${name} whole: ${JSON.stringify(pillar)}`);
+  const floor = floorRow(kPillarDistance);
+  assert.ok(Math.abs(pillar.box.bottom - floor) < 0.01,
+            `${name}'s foot at ${pillar.box.bottom} of the height, the floor at ${floor}`);
+  const top = 0.5 - (2 - kEyeHeight) / kPillarDistance / kHalfFovTan / 2;
+  assert.ok(Math.abs(pillar.box.top - top) < 0.01, `${name}'s top at ${pillar.box.top}, not ${top}`);
+}
+
+test("an author's model at altitude 0 stands on the ground, at its size or fitted to its height; one that fails shows its placeholder and says so once", async () => {
   const dir = mkdtempSync(join(tmpdir(), 'sitewalk-sculptures-'));
   try {
     assembleSite(dir, {
       'sites.geojson': JSON.stringify(kSiteFile),
       'pillar.glb': boxGlb({ width: 0.4, height: 2, depth: 0.1, colour: kPillarColour }),
+      'stele.glb': boxGlb({ width: 40, height: 200, depth: 10, colour: kSteleColour }),
       'lantern.glb': 'not a model',
     });
     const server = await serve(dir, 0);
@@ -165,22 +188,12 @@ test("an author's model at altitude 0 stands on the ground; one that fails shows
       await visit.open();
       await visit.page.locator('#xr-start').waitFor();
       await visit.tapToStart();
-      await visit.context.setGeolocation(fix(kPillarAt));
+      await visit.context.setGeolocation(fix(kEntries.Chimera2[1]));
       await visit.waitForLine(/^ARobjPlacement: Obj Pillar placed at /, kSlow);
-      let pillar;
-      // The model arrives after the placeholder.
-      for (let tries = 0; tries < 50; ++tries) {
-        await framesPass(visit.page);
-        pillar = await seen(visit, kPillarColour);
-        if (pillar.share > 0) break;
-      }
-      assert.ok(whole(pillar), `the pillar whole: ${JSON.stringify(pillar)}`);
-      // Its foot on the floor 6 m ahead (the front face 5 cm nearer), not at eye height.
-      assert.ok(Math.abs(pillar.box.bottom - floorRow(5.95)) < 0.01,
-                `the pillar's foot at ${pillar.box.bottom} of the height, the floor at ${floorRow(5.95)}`);
-      // 2 m tall: from the floor to 0.5 m above the eyes.
-      const topRow = 0.5 - (2 - kEyeHeight) / 5.95 / kHalfFovTan / 2;
-      assert.ok(Math.abs(pillar.box.top - topRow) < 0.01, `the pillar's top at ${pillar.box.top}`);
+      await assertPillarOnTheFloor(visit, 'the pillar', kPillarColour);
+      await visit.context.setGeolocation(fix(kEntries.Medusa[1]));
+      await visit.waitForLine(/^ARobjPlacement: Obj Stele placed at /, kSlow);
+      await assertPillarOnTheFloor(visit, 'the stele in centimetres', kSteleColour);
 
       await visit.context.setGeolocation(fix(kEntries.Chimera[1]));
       await visit.waitForLine(/^ARobjPlacement: Obj Lantern placed at /, kSlow);
