@@ -72,11 +72,12 @@ function liftOverlay(overlayRoot, lifted) {
     : { position: '', inset: '', zIndex: '', background: '' });
 }
 
-// `view`: 'webxr', 'sensors', or null where the browser offers neither. `alignToCompass`: turn
-// session space so that engine +z is north (the coordinates controller). The frame loop hands its
-// step over with runFrames(step, resume): step(nowMs) advances the core and returns false once
-// the app quits; resume() puts the loop back on the window's frames after a session.
-export function createArView({ app, overlayRoot, view, alignToCompass }) {
+// `view`: 'webxr', 'sensors', or null where the browser offers neither. `controller`: 'plane' or
+// 'coordinates', whose objects are drawn. `alignToCompass`: turn session space so that engine +z
+// is north (the coordinates controller). The frame loop hands its step over with
+// runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
+// resume() puts the loop back on the window's frames after a session.
+export function createArView({ app, overlayRoot, view, controller, alignToCompass }) {
   const sceneViewModule = view ? import('./scene-view.js') : null;
   let sceneView = null;
   const sound = createSound();
@@ -99,7 +100,8 @@ export function createArView({ app, overlayRoot, view, alignToCompass }) {
     app,
     overlayRoot,
     alignToCompass,
-    sceneView: async (options) => (sceneView ??= (await sceneViewModule).createSceneView(options)),
+    sceneView: async ({ immersive }) =>
+      (sceneView ??= (await sceneViewModule).createSceneView({ immersive, controller })),
     lift: (lifted) => liftOverlay(overlayRoot, lifted),
     showCompassNotice: () => showCompassNotice(overlayRoot),
     // One short text on the page; null hides it.
@@ -112,16 +114,16 @@ export function createArView({ app, overlayRoot, view, alignToCompass }) {
     framesBegun() { framing = true; },
     // Every frame, once the session has told the core what it tracks: the core's frames, then
     // what it holds drawn and heard, in the drawing's space through `axes` (the camera's pose
-    // there is `listener`, null when unknown). `withDrawables` sees the core's drawables first.
-    // Nothing once the app has quit.
-    draw(time, axes, listener, withDrawables) {
+    // there is `listener`, null when unknown; the ground at height `ground`). `withDrawables`
+    // sees the core's drawables first. Nothing once the app has quit.
+    draw(time, axes, listener, ground, withDrawables) {
       if (!loop.step(time)) return;
       const drawables = app.drawables();
       withDrawables?.(drawables);
       const items = drawables.map((drawable) => ({
         ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
       }));
-      sceneView.sync(items);
+      sceneView.sync(items, ground);
       if (listener) sound.sync(items, listener);
       sceneView.render();
     },

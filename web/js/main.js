@@ -95,6 +95,7 @@ const arView = createArView({
   app,
   overlayRoot: document.getElementById('scene'),
   view,
+  controller,
   alignToCompass: controller === 'coordinates',
 });
 

@@ -14,7 +14,9 @@ import {
   askForMotion, isSafari, screenAngle, watchAbsoluteAlpha, watchOrientation,
 } from './motion_sensors.js';
 
-const kEyeHeight = 1.5; // metres above the ground
+// The ground, the one plane this view has, in the drawing's space; the eye above it.
+const kGround = 0;
+const kEyeHeight = 1.5; // metres
 // A phone whose sensors say nothing by then has none the page can read.
 const kOrientationWaitMs = 2000;
 const kUnturned = [0, 0, 0, 1];
@@ -171,7 +173,7 @@ export function createSensorSource(host) {
       app.setTrackedPlanes(host.planesLost(time) ? 0 : 1);
       const viewer = axes.toXr(position, rotation);
       sceneView.setViewer(viewer.position, viewer.rotation, fov);
-      host.draw(time, axes, viewer);
+      host.draw(time, axes, viewer, kGround);
     };
 
     document.body.append(layer);

@@ -5,6 +5,7 @@
 import { createAnchors } from './anchors.js';
 import { createAxes, yawOf } from './axes.js';
 import { kCompassWaitMs, watchCompass } from './compass.js';
+import { createGround } from './ground.js';
 
 const kSessionInit = (root) => ({
   requiredFeatures: ['hit-test'],
@@ -60,7 +61,7 @@ export function createXrSource(host) {
     };
 
     const onFrame = (time, frame) => {
-      const { space, axes, anchors } = tracking;
+      const { space, axes, anchors, ground } = tracking;
       tracking.startedAt ??= time;
       const pose = frame.getViewerPose(space);
       if (pose && aligned(pose, time)) {
@@ -69,10 +70,15 @@ export function createXrSource(host) {
         app.setCameraPose(...position, ...rotation);
       }
       app.setTrackedPlanes(countPlanes(frame, time));
+      ground.update(frame, space, {
+        planes: tracking.planes, hitTest: tracking.hitTest,
+        viewerHeight: pose ? pose.transform.position.y : null,
+      });
       anchors?.update(frame, space);
       const { position: p, orientation: q } = pose?.transform ?? {};
       const listener = pose && { position: [p.x, p.y, p.z], rotation: [q.x, q.y, q.z, q.w] };
-      host.draw(time, axes, listener, (drawables) => anchors?.sync(frame, space, drawables));
+      host.draw(time, axes, listener, ground.height(),
+                (drawables) => anchors?.sync(frame, space, drawables));
     };
 
     // The session may end while it is still being set up: `tracking` is null until then.
@@ -114,6 +120,7 @@ export function createXrSource(host) {
         hitTest,
         anchors: offered(session, 'anchors', 'createAnchor' in XRFrame.prototype)
           ? createAnchors(app, axes) : null,
+        ground: createGround(spaceType === 'local-floor'),
         aligned: !compass,
         startedAt: null,
         notice: null,
