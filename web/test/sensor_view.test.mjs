@@ -6,11 +6,13 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { assertLines, kSite, startBrowser } from '../harness/browser.mjs';
 import { newSensorPage } from '../harness/sensor-harness.mjs';
-import { hueDistance, hueOf, screenChange } from '../harness/xr-harness.mjs';
+import { colourRegion, screenChange } from '../harness/xr-harness.mjs';
 import { kPlaceholders } from '../js/models.js';
 
 const kNoZone = { latitude: 44.4985, longitude: 11.2855, accuracy: 5 };
 const kReset = 'ARSessionConfig: Session Resetted';
+// A busy machine draws few frames a second: the lines get this long to appear.
+const kSlow = 30000; // ms
 
 // Each stop is 8 m west of its site, inside the site's zone: facing east, the phone tilted a
 // little down, the visitor has the site ahead of them with either controller.
@@ -40,7 +42,7 @@ async function startOutside(options) {
   const visit = await newSensorPage(browser, { position: kNoZone, heading: 90, tilt: 10, ...options });
   await visit.open();
   await visit.page.locator('#xr-start').waitFor();
-  await visit.waitForLine(/^LocationService: Location: /);
+  await visit.waitForLine(/^LocationService: Location: /, kSlow);
   await visit.tapToStart();
   return visit;
 }
@@ -55,7 +57,7 @@ async function sceneShot(visit) {
 
 async function walkTo(visit, position, line) {
   await visit.context.setGeolocation(position);
-  await visit.waitForLine(line);
+  await visit.waitForLine(line, kSlow);
   // The frame that logged the line drew it too: the next two frames are on screen.
   await visit.page.evaluate(() => new Promise((done) => {
     requestAnimationFrame(() => requestAnimationFrame(done));
@@ -88,11 +90,11 @@ for (const phone of ['android', 'ios']) {
         const drawn = await walkTo(visit, at, placed);
         assertLines(placementLines(visit),
                     [placed, ...(before ? [`ARobjPlacement: obj ${before} (clone) destroyed`] : [])]);
-        const shown = await screenChange(visit.context, empty, drawn);
-        assert.ok(shown.middlePixels > 500, `${site} in the middle of the view: ${JSON.stringify(shown)}`);
-        assert.ok(shown.centreX > 0.4 && shown.centreX < 0.6, `${site} ahead: ${JSON.stringify(shown)}`);
-        assert.ok(hueDistance(shown.hue, hueOf(kPlaceholders[site].colour)) < 25,
-                  `${site}'s placeholder colour: ${JSON.stringify(shown)}`);
+        // Its colour, which the camera's green pattern does not have, in the middle of the view.
+        const { share, box } = await colourRegion(visit.context, drawn, kPlaceholders[site].colour);
+        assert.ok(share > 0.002, `${site} drawn: ${share} of the view`);
+        const centre = (box.left + box.right) / 2;
+        assert.ok(centre > 0.4 && centre < 0.6, `${site} ahead: ${JSON.stringify(box)}`);
         before = site;
       }
       const gone = await walkTo(visit, kNoZone, `ARobjPlacement: obj ${before} (clone) destroyed`);
@@ -121,9 +123,9 @@ test('Reset loses the ground and finds it again; Back ends the view and its came
   await walkTo(visit, at, kPlaced.plane(site));
   visit.forgetLines();
   await visit.page.locator('[data-object="Reset button"]').click();
-  await visit.waitForLine(kReset);
+  await visit.waitForLine(kReset, kSlow);
   const resetAt = Date.now();
-  await visit.waitForLine(kPlaced.plane(site));
+  await visit.waitForLine(kPlaced.plane(site), kSlow);
   assert.ok(Date.now() - resetAt >= 800, `placed again ${Date.now() - resetAt} ms after the reset`);
 
   await visit.page.locator('[data-object="Back button"]').click();
@@ -137,7 +139,7 @@ test("a site's sound plays at its object, as in the WebXR view", async () => {
   const visit = await startOutside({ phone: 'ios' });
   assert.deepEqual(await visit.page.evaluate(() => window.__sitewalkSound.panners()), []);
   await visit.context.setGeolocation(kSite);
-  await visit.waitForLine(/^ARobjPlacement: Obj SerpentePietra placed at /);
+  await visit.waitForLine(/^ARobjPlacement: Obj SerpentePietra placed at /, kSlow);
   await visit.page.waitForFunction(() => window.__sitewalkSound.panners().length > 0);
   assert.deepEqual(await visit.page.evaluate(() => window.__sitewalkSound.panners()), [
     { template: 'SerpentePietra', distanceModel: 'linear', refDistance: 1.5, maxDistance: 40 },
@@ -206,7 +208,7 @@ for (const { what, phone, options, initScript, message, retry } of kFailures) {
 
     visit.forgetLines();
     await visit.context.setGeolocation(kWalk[0].at);
-    await visit.waitForLine('LocationService: Location: Lat44.49914 Lon: 11.28623');
+    await visit.waitForLine('LocationService: Location: Lat44.49914 Lon: 11.28623', kSlow);
     await visit.page.locator('#cell-label', { hasText: '477fd4177c' }).waitFor();
     assert.deepEqual(pageProblems(visit), []);
     await visit.close();
