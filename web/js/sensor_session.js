@@ -36,6 +36,8 @@ const kMessages = {
                        `the phone. Allow them in ${where().motion}, then tap again.`,
   noMotion: () => 'No motion sensor reading: the view does not turn with the phone. The walk ' +
                   'goes on: the cell and the sites still follow your location.',
+  noDrawing: () => 'This browser cannot draw the AR view. The walk goes on: the cell and the ' +
+                   'sites still follow your location.',
 };
 
 function cameraFailure(error) {
@@ -68,7 +70,16 @@ export function createSensorSource(host) {
         if (ending) host.ended();
         return false;
       }
-      sceneView ??= await host.sceneView({ immersive: false });
+      try {
+        sceneView ??= await host.sceneView({ immersive: false });
+      } catch {
+        // No WebGL, or the drawing's module did not load (each says so on the console): the
+        // camera goes, the walk goes on.
+        for (const track of camera.value.getTracks()) track.stop();
+        host.showMessage(kMessages.noDrawing());
+        if (ending) host.ended();
+        return false;
+      }
       running = run(camera.value);
       if (ending) running.stop();
       return !ending;

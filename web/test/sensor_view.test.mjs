@@ -176,6 +176,14 @@ function immersiveWithoutCamera() {
   Object.defineProperty(navigator, 'mediaDevices', { configurable: true, value: undefined });
 }
 
+// Runs in the page before its own code: a browser that gives no WebGL context.
+function withoutWebGl() {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function context(kind, ...rest) {
+    return kind.startsWith('webgl') ? null : getContext.call(this, kind, ...rest);
+  };
+}
+
 const kFailures = [
   { what: 'the camera refused (Chrome)', phone: 'android', options: { camera: false },
     message: /^The camera is not allowed, .* Allow it in the site settings .*Camera, then tap again\.$/,
@@ -189,11 +197,14 @@ const kFailures = [
   { what: 'the motion sensors refused (Safari)', phone: 'ios', options: { motion: 'denied' },
     message: /^The motion sensors are not allowed, .* Allow them in Settings > Safari > Motion & Orientation Access, then tap again\.$/,
     retry: true },
+  { what: 'no WebGL to draw with', phone: 'android', options: {}, initScript: withoutWebGl,
+    message: /^This browser cannot draw the AR view\. The walk goes on/, retry: true,
+    problems: [/^error: .*Error creating WebGL context/] },
   { what: 'no orientation reading', phone: 'android', options: { orientation: false },
     message: /^No motion sensor reading: the view does not turn with the phone\./, retry: false },
 ];
 
-for (const { what, phone, options, initScript, message, retry } of kFailures) {
+for (const { what, phone, options, initScript, message, retry, problems = [] } of kFailures) {
   test(`${phone}, ${what}: the page says so, and the location and the cell go on`, async () => {
     const visit = await newSensorPage(browser, { phone, position: kNoZone, ...options });
     if (initScript) await visit.context.addInitScript(initScript);
@@ -210,7 +221,9 @@ for (const { what, phone, options, initScript, message, retry } of kFailures) {
     await visit.context.setGeolocation(kWalk[0].at);
     await visit.waitForLine('LocationService: Location: Lat44.49914 Lon: 11.28623', kSlow);
     await visit.page.locator('#cell-label', { hasText: '477fd4177c' }).waitFor();
-    assert.deepEqual(pageProblems(visit), []);
+    // What the browser itself says of the failure, and nothing else.
+    assert.deepEqual(pageProblems(visit).filter((line) => !problems.some((known) => known.test(line))),
+                     []);
     await visit.close();
   });
 }
