@@ -8,7 +8,6 @@
 
 #include "geofence/s2_cell_id.h"
 #include "geofence/s2_geofence.h"
-#include "geofence/static_locations.h"
 #include "placement/site_table.h"
 
 namespace sitewalk {
@@ -68,29 +67,17 @@ ZoneCheck Check(SitePoint site, std::string_view declaredCell18, std::string_vie
 
 std::vector<ZoneCheck> CheckZones() {
   std::vector<ZoneCheck> checks;
-  if (const SiteTable* table = SiteTableInUse().get()) {
-    for (const SiteEntry& site : table->sites()) {
-      for (const std::string& zone : site.zones) {
-        checks.push_back(Check({site.name, site.lat, site.lon}, "", zone));
-      }
+  for (const DeclaredSite& site : SiteTableInUse()->declared()) {
+    for (const std::string& zone : site.zones) {
+      checks.push_back(Check({site.name, site.lat, site.lon}, site.cell18, zone));
     }
-    return checks;
-  }
-  for (const SiteRecord& site : StaticLocations::kSites) {
-    const SitePoint point{site.name, site.lat, site.lon};
-    checks.push_back(Check(point, site.cell18, site.cell17));
-    if (!site.cell17Second.empty()) checks.push_back(Check(point, site.cell18, site.cell17Second));
   }
   return checks;
 }
 
 std::vector<SitePoint> SitesInUse() {
   std::vector<SitePoint> sites;
-  if (const SiteTable* table = SiteTableInUse().get()) {
-    for (const SiteEntry& site : table->sites()) sites.push_back({site.name, site.lat, site.lon});
-    return sites;
-  }
-  for (const SiteRecord& site : StaticLocations::kSites) {
+  for (const DeclaredSite& site : SiteTableInUse()->declared()) {
     sites.push_back({site.name, site.lat, site.lon});
   }
   return sites;

@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -45,13 +47,14 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
   // that every re-basing moves along.
   void SetAdditionalGameObjects(std::span<const ObjectRef> objects);
   std::span<const ObjectRef> additionalGameObjects() const { return AdditionalGameObjects; }
-  // The compiled-in rows, one per recognised zone; unused while siteTable() is set.
+  // This controller kind's rows of the built-in table, one per recognised zone.
   std::span<const DispatchRow> dispatchTable() const { return dispatchTable_; }
-  // The site table in use when this controller was constructed; nullptr for the compiled-in one.
-  const SiteTable* siteTable() const { return sites_.get(); }
+  // The site table in use when this controller was constructed.
+  const SiteTable& siteTable() const { return *sites_; }
 
  protected:
-  // `figures` picks this controller kind's placement from a run-time table's sites.
+  // `figures` picks this controller kind's placement from a table's sites; `dispatchTable` is what
+  // it contributed to the built-in table.
   GeofencedPlacement(PlacementState& state, std::span<const DispatchRow> dispatchTable,
                      SitePlacement SiteEntry::*figures);
   GeofencedPlacement(const GeofencedPlacement& other) = default;
@@ -80,12 +83,9 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
   std::vector<ObjectRef> AdditionalGameObjects;
 
  private:
-  static constexpr int DESIRED_LVL = 17;
   static constexpr int32_t kFramesBetweenChecks = 60;
 
   void GeofenceCheck();
-  void Dispatch(const DispatchRow& row);
-  void DispatchSite(size_t site);
   void PlaceOnce(ObjectRef& slot, const ObjectRef& objectTemplate, const Placement& placement,
                  std::optional<float> scaleIncrement);
 
@@ -96,6 +96,9 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
   glm::vec3 floatingOrigin_{0.0f};
   int32_t frameCounter = 0;
   std::optional<double> noZoneSince_;
+  // The last reading checked and its zone.
+  std::optional<std::pair<float, float>> zoneReading_;
+  std::string zoneAtReading_;
 };
 
 }  // namespace sitewalk

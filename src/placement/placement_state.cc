@@ -1,11 +1,8 @@
-#include "placement/site_slots.h"
-
-#include <string>
+#include "placement/placement_state.h"
 
 #include "platform/engine.h"
 
 namespace sitewalk {
-
 namespace {
 
 void DestroyUnlessSaved(PlacementState& state, const ObjectRef& object, const ObjectRef& goToSave) {
@@ -17,8 +14,16 @@ void DestroyUnlessSaved(PlacementState& state, const ObjectRef& object, const Ob
 
 }  // namespace
 
+std::span<ObjectRef> PlacementState::ObjectsOf(const SiteTable& table) {
+  // The built-in table's slots are the named ones; the others are class-wide and may have been
+  // sized for an earlier table.
+  if (&table == BuiltInSiteTable().get()) return builtInObjects;
+  if (siteObjects.size() < table.sites().size()) siteObjects.resize(table.sites().size());
+  return siteObjects;
+}
+
 void DestroySiteObjectsExcept(PlacementState& state, const ObjectRef& goToSave) {
-  for (Site site : kVisitingOrder) DestroyUnlessSaved(state, state.*SlotOf(site).slot, goToSave);
+  for (const ObjectRef& object : state.builtInObjects) DestroyUnlessSaved(state, object, goToSave);
   for (const ObjectRef& object : state.siteObjects) DestroyUnlessSaved(state, object, goToSave);
 }
 
