@@ -5,11 +5,20 @@
 namespace sitewalk {
 namespace {
 
-void DestroyUnlessSaved(PlacementState& state, const ObjectRef& object, const ObjectRef& goToSave) {
+void Destroy(PlacementState& state, SceneObject& live) {
+  live.engine().Destroy(live);
+  state.mLogger->Log(kPlacementTag, "obj " + live.ToString() + " destroyed");
+}
+
+void DestroyUnlessSaved(PlacementState& state, ObjectRef& object, const ObjectRef& goToSave) {
   SceneObject* live = object.get();
-  if (live == nullptr || object == goToSave) return;
-  live->engine().Destroy(*live);
-  state.mLogger->Log(kPlacementTag, "obj " + live->ToString() + " destroyed");
+  // A slot whose object has gone reads as empty either way; emptied, it costs no lookup on the
+  // checks that run every frame outside the zones.
+  if (live == nullptr) {
+    object = nullptr;
+  } else if (live != goToSave.get()) {
+    Destroy(state, *live);
+  }
 }
 
 }  // namespace
@@ -23,8 +32,8 @@ std::span<ObjectRef> PlacementState::ObjectsOf(const SiteTable& table) {
 }
 
 void DestroySiteObjectsExcept(PlacementState& state, const ObjectRef& goToSave) {
-  for (const ObjectRef& object : state.builtInObjects) DestroyUnlessSaved(state, object, goToSave);
-  for (const ObjectRef& object : state.siteObjects) DestroyUnlessSaved(state, object, goToSave);
+  for (ObjectRef& object : state.builtInObjects) DestroyUnlessSaved(state, object, goToSave);
+  for (ObjectRef& object : state.siteObjects) DestroyUnlessSaved(state, object, goToSave);
 }
 
 }  // namespace sitewalk

@@ -19,7 +19,7 @@ inline constexpr std::string_view kPlacementTag = "ARobjPlacement";
 
 // What a placement controller class keeps across scenes, once per class. The slots hold
 // liveness-checked references: a destroyed clone, including one that went with its scene, reads as
-// empty, and no slot is ever reset by hand.
+// empty, and no slot is ever emptied while its object lives.
 struct PlacementState {
   // The built-in table's slots, in its order; the 14 named slots of PlacementStatics are these.
   std::array<ObjectRef, kBuiltInSites.size()> builtInObjects;
@@ -43,8 +43,8 @@ struct ObjectTemplates {
 
 // Destroys the live object of every slot of `state` other than `goToSave` (which may be empty),
 // visiting the built-in table's slots in its order, then those of another table in its order, and
-// logging one line per object destroyed.
-// The slots keep their references.
+// logging one line per object destroyed. A slot whose object has gone is emptied; the others keep
+// their references.
 void DestroySiteObjectsExcept(PlacementState& state, const ObjectRef& goToSave);
 
 // The class-wide names of one controller class's state: `Controller::Arciere`,
