@@ -108,16 +108,17 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
   VisitRecorder recorder([controller] { return ControllerZone(controller); });
   device.onClone = [&recorder](SceneObject& clone) { recorder.Cloned(clone); };
   device.onFrameEnd = [&recorder, &device, &hooks](Engine& e) {
-    if (hooks.location) {
-      // The visitor is known only by what the live service reports.
-      const LocationFix fix = hooks.location->LastFix();
-      const GeoPoint at{fix.latitude, fix.longitude};
-      recorder.FrameEnded(e, at, at);
-      return;
-    }
-    const WalkPoint* fix = device.fixes().LastPointAt(e.time());
-    recorder.FrameEnded(e, device.truePath().PositionAt(e.time()),
-                        fix ? GeoPoint{fix->latitude, fix->longitude} : GeoPoint{});
+    recorder.FrameEnded(e, [&]() -> VisitRecorder::Whereabouts {
+      if (hooks.location) {
+        // The visitor is known only by what the live service reports.
+        const LocationFix fix = hooks.location->LastFix();
+        const GeoPoint at{fix.latitude, fix.longitude};
+        return {at, at};
+      }
+      const WalkPoint* fix = device.fixes().LastPointAt(e.time());
+      return {device.truePath().PositionAt(e.time()),
+              fix ? GeoPoint{fix->latitude, fix->longitude} : GeoPoint{}};
+    });
   };
 
   RegisterAppScenes(engine, options.app);
