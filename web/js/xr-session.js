@@ -114,7 +114,9 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
   };
 
   const onFrame = (time, frame) => {
-    const { space, axes, anchors } = tracking;
+    // The core's step may end the session, and `tracking` with it.
+    const drawn = tracking;
+    const { space, axes, anchors } = drawn;
     tracking.startedAt ??= time;
     const pose = frame.getViewerPose(space);
     if (pose && aligned(pose, time)) {
@@ -125,15 +127,21 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
     app.setTrackedPlanes(countPlanes(frame, time));
     anchors?.update(frame, space);
     if (!loop.step(time)) return;
-    const drawables = app.drawables();
-    anchors?.sync(frame, space, drawables);
-    const items = drawables.map((drawable) => ({
-      ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
-    }));
-    sceneView.sync(items);
+    // The objects cross from the core, and go to the drawing and the anchors, only when changed.
+    const revision = app.drawablesRevision();
+    if (revision !== drawn.drawnRevision || axes.alignment() !== drawn.drawnAlignment) {
+      const drawables = app.drawables();
+      anchors?.sync(frame, space, drawables);
+      drawn.items = drawables.map((drawable) => ({
+        ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
+      }));
+      drawn.drawnRevision = revision;
+      drawn.drawnAlignment = axes.alignment();
+      sceneView.sync(drawn.items);
+    }
     if (pose) {
       const { position: p, orientation: q } = pose.transform;
-      sound.sync(items, { position: [p.x, p.y, p.z], rotation: [q.x, q.y, q.z, q.w] });
+      sound.sync(drawn.items, { position: [p.x, p.y, p.z], rotation: [q.x, q.y, q.z, q.w] });
     }
     sceneView.render();
   };
@@ -185,6 +193,9 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
       startedAt: null,
       reacquireUntil: -Infinity,
       notice: null,
+      drawnRevision: null,
+      drawnAlignment: null,
+      items: [],
     };
     sceneView.setFrameLoop(onFrame);
   };

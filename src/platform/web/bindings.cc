@@ -203,6 +203,7 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
       .function("setCameraPose", &CameraPoseFromPage)
       .function("setTrackedPlanes", &WebApp::SetTrackedPlanes)
       .function("drawables", &Drawables)
+      .function("drawablesRevision", &WebApp::DrawablesRevision)
       .function("setAnchorPose", &AnchorPoseFromPage)
       .function("quitRequested", &WebApp::QuitRequested)
       .function("sceneName", &SceneNameOf);

@@ -49,6 +49,7 @@ class WebHost : public Host {
   WebArDevice& webAr() { return ar_; }
   SessionObjects& sessionObjects() { return sessionObjects_; }
   std::vector<SessionObjects::View> sessionObjectsView() const { return sessionObjects_.Views(); }
+  uint32_t sessionObjectsRevision() const { return sessionObjects_.revision(); }
 
  private:
   PageBridge& bridge_;
