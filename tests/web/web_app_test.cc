@@ -29,6 +29,15 @@ struct Page {
     for (int i = 0; i < count; ++i) app->Step();
   }
   const std::string& Ui() const { return bridge->uis.back(); }
+  // A second visit, the notice accepted and location granted: booted into the AR scene, which
+  // tracks a plane.
+  void StartTrackingInTheArScene() {
+    bridge->storage["sitewalk.disclaimerAccept"] = "1";
+    bridge->granted = true;
+    app->Boot();
+    Frames(120);
+    app->SetTrackedPlanes(1);
+  }
 
   FakePageBridge* bridge;
   std::unique_ptr<WebApp> app;
@@ -107,12 +116,8 @@ TEST(WebApp, ADialogTapIsTheClickOfTheNextPassAndTheExitButtonQuits) {
 
 TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
   Page page;
-  page.bridge->storage["sitewalk.disclaimerAccept"] = "1";
-  page.bridge->granted = true;
-  page.app->Boot();
-  page.Frames(120);
+  page.StartTrackingInTheArScene();
   ASSERT_EQ(page.app->SceneName(), "MainARScene");
-  page.app->SetTrackedPlanes(1);
   page.app->DeliverFix({44.4971504f, 11.2776203f, 95, 5, 8, 1778922003.5});
   page.Frames(130);
   std::vector<SessionObjects::View> placed = page.app->Drawables();
@@ -145,12 +150,8 @@ TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
 // the page draws or plays and stay put while nothing changes.
 TEST(WebApp, TheDrawablesRevisionMovesExactlyWhenTheDrawablesChange) {
   Page page;
-  page.bridge->storage["sitewalk.disclaimerAccept"] = "1";
-  page.bridge->granted = true;
-  page.app->Boot();
-  page.Frames(120);
+  page.StartTrackingInTheArScene();
   ASSERT_EQ(page.app->SceneName(), "MainARScene");
-  page.app->SetTrackedPlanes(1);
   const uint32_t empty = page.app->DrawablesRevision();
   page.Frames(5);
   EXPECT_EQ(page.app->DrawablesRevision(), empty);
