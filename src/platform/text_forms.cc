@@ -72,9 +72,61 @@ double ValueOf(const Decimal& decimal, T* back) {
   return value;
 }
 
+// The powers of ten that are doubles exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// `digits` times ten to the power of `exponent` (within +-22), rounded once to a double.
+double Scaled(double digits, int exponent) {
+  return exponent >= 0 ? digits * kExactPowersOfTen[exponent]
+                       : digits / kExactPowersOfTen[-exponent];
+}
+
+// Whether `digits` times ten to the power of `exponent` reads back as `value`: the double nearest
+// to that decimal rounds to the same float as the decimal itself unless it lies exactly halfway
+// between two floats (then nothing, for the exact reading to settle).
+std::optional<bool> ReadsBackAs(uint64_t digits, int exponent, float value) {
+  const double near = Scaled(static_cast<double>(digits), exponent);
+  const float rounded = static_cast<float>(near);
+  if (static_cast<double>(rounded) != near) {
+    const float beyond = std::nextafter(rounded, near > rounded ? INFINITY : 0.0f);
+    if (near - rounded == static_cast<double>(beyond) - near) return std::nullopt;
+  }
+  return rounded == value;
+}
+
+// Shortest for the floats of everyday sizes in double arithmetic, which is exact where it is
+// used; nothing where it cannot be sure, for the exact decimal reading to answer.
+std::optional<Decimal> QuickShortest(float value) {
+  const double exact = value;
+  int firstDigit = static_cast<int>(std::floor(std::log10(exact)));
+  if (firstDigit < -12 || firstDigit > 12) return std::nullopt;
+  if (Scaled(exact, -firstDigit) < 1) --firstDigit;
+  if (Scaled(exact, -firstDigit) >= 10) ++firstDigit;
+  for (int count = 1; count <= std::numeric_limits<float>::max_digits10; ++count) {
+    const int scale = count - 1 - firstDigit;
+    const double scaled = Scaled(exact, scale);
+    const double nearest = std::nearbyint(scaled);
+    // Near a tie the scaled value's rounding may have picked the wrong neighbour.
+    if (std::fabs(std::fabs(scaled - nearest) - 0.5) < 1e-6) return std::nullopt;
+    const auto digits = static_cast<uint64_t>(nearest);
+    // Of the nearest and, just above a power of two, its neighbours: the first that reads back.
+    for (uint64_t candidate : {digits, digits - 1, digits + 1}) {
+      const std::optional<bool> back = ReadsBackAs(candidate, -scale, value);
+      if (!back) return std::nullopt;
+      if (*back) return Decimal{candidate, count, -scale};
+    }
+  }
+  return std::nullopt;
+}
+
 // The fewest digits that read back as `value` (finite, above 0); of several, the nearest.
 template <typename T>
 Decimal Shortest(T value) {
+  if constexpr (std::is_same_v<T, float>) {
+    if (const std::optional<Decimal> quick = QuickShortest(value)) return *quick;
+  }
   constexpr int kEnough = std::numeric_limits<T>::max_digits10;
   const double exact = value;
   for (int count = 1;; ++count) {
@@ -107,9 +159,8 @@ void AppendExponent(std::string& out, int exponent) {
 // `decimal` in fixed notation, or with an exponent when its first digit is below the fourth
 // decimal or at the sixteenth integer digit or above.
 void AppendGeneral(std::string& out, Decimal decimal) {
-  while (decimal.count > 1 && decimal.digits % 10 == 0) {
+  while (decimal.digits >= 10 && decimal.digits % 10 == 0) {
     decimal.digits /= 10;
-    --decimal.count;
     ++decimal.exponent;
   }
   const std::string digits = std::to_string(decimal.digits);
