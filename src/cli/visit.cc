@@ -90,7 +90,9 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
     settingsDirectory = throwAway->Path();
   }
   const NoteSink note = [notes](std::string_view text) { WriteNoteLine(notes, text); };
-  SqliteSettingsStore store(settingsDirectory, note);
+  SqliteSettingsStore store(settingsDirectory, note,
+                            throwAway ? SqliteSettingsStore::Durability::kThrowAway
+                                      : SqliteSettingsStore::Durability::kDurable);
   WatchedSettings settings(store, [&note](const std::string& failure) {
     note("the settings store could not be written: " + ForTerminal(failure));
   });
