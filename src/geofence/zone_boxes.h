@@ -14,7 +14,8 @@ namespace sitewalk {
 // be in it, as does every position given outside +-90 / +-180.
 class ZoneBoxes {
  public:
-  // Adds the box of `cell`, a valid cell of any level.
+  // Adds the box of `cell`, a valid cell of level 13 or finer: the edges of larger cells bulge
+  // beyond the margin.
   void Add(S2CellId cell);
   // False only when no added cell can hold the position.
   bool MayContain(double lat, double lon) const;
