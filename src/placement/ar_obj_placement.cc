@@ -37,7 +37,7 @@ static_assert(OneRowPerZone(kDispatchTable));
 
 }  // namespace
 
-ARobjPlacement::ARobjPlacement() : GeofencedPlacement(state, DispatchRows(), &SiteEntry::plane) {}
+ARobjPlacement::ARobjPlacement() : GeofencedPlacement(state, &SiteEntry::plane) {}
 
 std::span<const DispatchRow> ARobjPlacement::DispatchRows() {
   return kDispatchTable;

@@ -36,8 +36,7 @@ static_assert(OneRowPerZone(kDispatchTable));
 
 }  // namespace
 
-ARobjPlacementGPS::ARobjPlacementGPS()
-    : GeofencedPlacement(state, DispatchRows(), &SiteEntry::coordinates) {}
+ARobjPlacementGPS::ARobjPlacementGPS() : GeofencedPlacement(state, &SiteEntry::coordinates) {}
 
 std::span<const DispatchRow> ARobjPlacementGPS::DispatchRows() {
   return kDispatchTable;

@@ -20,10 +20,8 @@ constexpr float kFollowDistance = 2.0f;
 
 }  // namespace
 
-GeofencedPlacement::GeofencedPlacement(PlacementState& state,
-                                       std::span<const DispatchRow> dispatchTable,
-                                       SitePlacement SiteEntry::*figures)
-    : state_(state), dispatchTable_(dispatchTable), figures_(figures) {}
+GeofencedPlacement::GeofencedPlacement(PlacementState& state, SitePlacement SiteEntry::*figures)
+    : state_(state), figures_(figures) {}
 
 void GeofencedPlacement::SetAdditionalGameObjects(std::span<const ObjectRef> objects) {
   const ObjectRef camera = mainCamera().sceneObject();

@@ -24,9 +24,9 @@ namespace sitewalk {
 class Camera;
 
 // The machinery both placement controllers share: the lifecycle, the geofence check every 61st
-// frame inside a zone (every frame outside one), the clean-up and the floating-origin follow. A
-// controller class gives its own state, its dispatch table, its placement and the way it re-bases
-// the maps service.
+// frame inside a zone (every frame outside one), the dispatch from the site table in use, the
+// clean-up and the floating-origin follow. A controller class gives its own state, which of a
+// site's placements it reads, its placement and the way it re-bases the maps service.
 //
 // Needs, on its own object, a MapsService (and for placing in front of the camera a PlaneTracker),
 // a main camera in the scene and a started LocationService; a missing maps service or camera is
@@ -47,16 +47,12 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
   // that every re-basing moves along.
   void SetAdditionalGameObjects(std::span<const ObjectRef> objects);
   std::span<const ObjectRef> additionalGameObjects() const { return AdditionalGameObjects; }
-  // This controller kind's rows of the built-in table, one per recognised zone.
-  std::span<const DispatchRow> dispatchTable() const { return dispatchTable_; }
   // The site table in use when this controller was constructed.
   const SiteTable& siteTable() const { return *sites_; }
 
  protected:
-  // `figures` picks this controller kind's placement from a table's sites; `dispatchTable` is what
-  // it contributed to the built-in table.
-  GeofencedPlacement(PlacementState& state, std::span<const DispatchRow> dispatchTable,
-                     SitePlacement SiteEntry::*figures);
+  // `figures` picks this controller kind's placement from a table's sites.
+  GeofencedPlacement(PlacementState& state, SitePlacement SiteEntry::*figures);
   GeofencedPlacement(const GeofencedPlacement& other) = default;
 
   void OnCreate() override;
@@ -90,7 +86,6 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
                  std::optional<float> scaleIncrement);
 
   PlacementState& state_;
-  std::span<const DispatchRow> dispatchTable_;
   SitePlacement SiteEntry::*figures_;
   std::shared_ptr<const SiteTable> sites_ = SiteTableInUse();
   glm::vec3 floatingOrigin_{0.0f};

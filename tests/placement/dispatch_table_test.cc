@@ -192,8 +192,8 @@ void ExpectTheseRowsOnly(const Row (&rows)[N], std::span<const DispatchRow> tabl
 }
 
 TEST(DispatchTable, EachControllerHasTheseRowsOnlyAndTheUnreachableOnesAreAsDeclared) {
-  ExpectTheseRowsOnly(kPlaneRows, ARobjPlacement().dispatchTable());
-  ExpectTheseRowsOnly(kCoordinatesRows, ARobjPlacementGPS().dispatchTable());
+  ExpectTheseRowsOnly(kPlaneRows, ARobjPlacement::DispatchRows());
+  ExpectTheseRowsOnly(kCoordinatesRows, ARobjPlacementGPS::DispatchRows());
 }
 
 }  // namespace

@@ -59,8 +59,7 @@ TEST_F(SiteTableTest, TheBuiltInSitesMadeIntoATableAgainLogExactlyWhatTheBuiltIn
     SCOPED_TRACE(controller == PlacementController::kPlane ? "plane" : "coordinates");
     const std::vector<std::string> builtIn = TourLines(controller);
     EXPECT_THAT(builtIn, ::testing::Contains(HasSubstr("Audio Started")));
-    EXPECT_THAT(builtIn,
-                ::testing::Contains("ARobjPlacement: obj PietreForate (clone) destroyed"));
+    EXPECT_THAT(builtIn, ::testing::Contains("ARobjPlacement: obj PietreForate (clone) destroyed"));
     UseSiteTable(TableOf(BuiltInSites()));
     EXPECT_EQ(TourLines(controller), builtIn);
     UseSiteTable(nullptr);
@@ -168,9 +167,18 @@ TEST(SiteTable, AnswersOnlyItsOwnZones) {
 // cell straddles longitude 180, nor at a pole, nor in any quadrant of the globe.
 TEST(SiteTable, FindsTheZoneOfEveryPositionInOneWhereverOnEarth) {
   const GeoPoint positions[] = {
-      {44.4993, 11.2824},  {-33.8688, 151.2093}, {40.7128, -74.0060}, {-22.9068, -43.1729},
-      {0, 0},              {0, 180},             {0, -180},           {51.5, 179.99999},
-      {-51.5, -179.99999}, {89.99999, 45},       {90, 0},             {-90, 0},
+      {44.4993, 11.2824},
+      {-33.8688, 151.2093},
+      {40.7128, -74.0060},
+      {-22.9068, -43.1729},
+      {0, 0},
+      {0, 180},
+      {0, -180},
+      {51.5, 179.99999},
+      {-51.5, -179.99999},
+      {89.99999, 45},
+      {90, 0},
+      {-90, 0},
   };
   for (const GeoPoint& at : positions) {
     SCOPED_TRACE(std::to_string(at.latitude) + " " + std::to_string(at.longitude));
