@@ -64,6 +64,7 @@ std::vector<SiteEntry> BuiltInSites() {
     entry.coordinates = FiguresOf(site.name, ARobjPlacementGPS::DispatchRows());
     entry.coordinates.placement.meters = 0;
     entry.model = entry.name + ".glb";
+    entry.base = site.base;
     if (site.sound) {
       entry.sound = SiteSound{entry.name + ".ogg", site.sound->rolloffMode, site.sound->minDistance,
                               site.sound->maxDistance};

@@ -25,6 +25,7 @@ struct BuiltInSite {
   std::string_view name;  // of a site of StaticLocations::kSites
   std::optional<BuiltInSound> sound{};
   bool anchoredTemplate = false;  // the template comes with its own anchor, which its clones keep
+  SiteBase base = SiteBase::kGround;
 };
 
 // Every site of StaticLocations::kSites once, in the order the clean-up visits their objects
@@ -39,7 +40,9 @@ inline constexpr std::array<BuiltInSite, StaticLocations::kSites.size()> kBuiltI
     {"Chimera", std::nullopt, /*anchoredTemplate=*/true},
     {"Chimera2"},
     {"Chimera3"},
-    {"SpiritoFuoco", BuiltInSound{RolloffMode::kCustom, 0.5f, 25.0f}},
+    // Drawn with its origin at the placement point: the plane controller puts it 2 m ahead, where
+    // the ground is out of view.
+    {"SpiritoFuoco", BuiltInSound{RolloffMode::kCustom, 0.5f, 25.0f}, false, SiteBase::kPoint},
     {"Medusa", BuiltInSound{RolloffMode::kLinear, 2.0f, 30.0f}},
     {"ScagliaPietra"},
     {"ScagliaPietra2"},
