@@ -1,0 +1,50 @@
+#include "cli/tour_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/exit_status.h"
+#include "cli/terminal_text.h"
+#include "cli/visit_replay.h"
+#include "placement/site_table.h"
+#include "route_builder/site_route.h"
+#include "routes/builtin_routes.h"
+
+namespace sitewalk {
+namespace {
+
+constexpr const char* kDefaultRoute = "park";
+
+Result<Track> TourTrack(const TourArguments& a, const std::optional<std::string>& sitesFile) {
+  if (sitesFile && !a.route) return SiteRoute(*SiteTableInUse(), *sitesFile);
+  const std::string route = a.route.value_or(kDefaultRoute);
+  std::string_view gpx = BuiltinRoute(route);
+  if (gpx.empty()) {
+    return Result<Track>::Error("--route: " + QuotedForTerminal(route) +
+                                " is not one of park|town");
+  }
+  return ParseTrack(gpx, route + ".gpx");
+}
+
+}  // namespace
+
+CLI::App* AddTourCommand(CLI::App& app, TourArguments& a) {
+  CLI::App* tour = app.add_subcommand(
+      "tour", "A whole visit along a built-in route: boot, menu, permission, every site");
+  tour->add_option("--route", a.route,
+                   "Built-in route: park (every park site) or town (the two test sites in "
+                   "town); with --sites and no --route, a walk made from the file: from "
+                   "just outside its first zone through the centre of every zone, nearest "
+                   "next, and back")
+      ->default_str(kDefaultRoute)
+      ->type_name("park|town");
+  AddVisitArguments(*tour, a.visit);
+  return tour;
+}
+
+int RunTourCommand(const TourArguments& a, const std::optional<std::string>& sitesFile) {
+  Result<Track> track = TourTrack(a, sitesFile);
+  if (!track) return Fail(track.error());
+  return ReplayVisit(std::move(track).value(), a.visit, std::nullopt, {});
+}
+
+}  // namespace sitewalk
