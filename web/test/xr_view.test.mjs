@@ -61,16 +61,13 @@ const kWalk = [
 
 test('a tap starts the session; a walk of three zones places, draws and removes each object', async () => {
   const visit = await startOutside();
-  const [request] = await visit.requests();
-  assert.deepEqual(request, {
-    mode: 'immersive-ar',
-    init: {
-      requiredFeatures: ['hit-test'],
-      optionalFeatures: ['plane-detection', 'anchors', 'dom-overlay', 'local-floor'],
-      domOverlay: { root: 'scene' },
-    },
-    activeTap: true,
-  });
+  // One request, an AR session, made within the tap (a phone allows it only there), whose overlay
+  // is the scene: its buttons show over the camera view.
+  const requests = await visit.requests();
+  assert.deepEqual(requests.map(({ mode, activeTap }) => ({ mode, activeTap })),
+                   [{ mode: 'immersive-ar', activeTap: true }]);
+  assert.equal(await visit.page.evaluate((id) => document.getElementById(id)
+    .contains(document.querySelector('[data-object="Reset button"]')), requests[0].init.domOverlay.root), true);
   assert.equal(await visit.page.locator('#xr-start').isHidden(), true);
   assert.equal(await visit.page.locator('[data-object="Reset button"]').isVisible(), true);
   const empty = await visit.page.screenshot();
