@@ -8,22 +8,20 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/chosen_route.h"
 #include "cli/exit_status.h"
 #include "cli/numbers.h"
 #include "cli/output_files.h"
 #include "cli/study_output.h"
 #include "cli/terminal_text.h"
 #include "cli/visit_command.h"
-#include "placement/site_table.h"
-#include "route_builder/site_route.h"
-#include "routes/builtin_routes.h"
+
 #include "study/study_runs.h"
 
 namespace sitewalk {
 namespace {
 
 constexpr double kMaxNoiseMeters = 10000;
-constexpr const char* kDefaultRoute = "park";
 constexpr double kMaxSeconds = 86400;
 
 // A comma list of values in [0, max]; the error names the option.
@@ -46,18 +44,8 @@ Result<std::vector<double>> ParseList(const std::string& text, std::string_view 
   return values;
 }
 
-// The recorded walk, else the built-in route, else the walk made from the site file in use, else
-// the park route.
 Result<Track> StudyTrack(const StudyArguments& a, const std::optional<std::string>& sitesFile) {
-  if (a.track) return ReadTrackFile(*a.track);
-  if (!a.route && sitesFile) return SiteRoute(*SiteTableInUse(), *sitesFile);
-  const std::string route = a.route.value_or(kDefaultRoute);
-  std::string_view gpx = BuiltinRoute(route);
-  if (gpx.empty()) {
-    return Result<Track>::Error("--route: " + QuotedForTerminal(route) +
-                                " is not one of park|town");
-  }
-  return ParseTrack(gpx, route + ".gpx");
+  return a.track ? ReadTrackFile(*a.track) : ChosenRoute(a.route, sitesFile);
 }
 
 }  // namespace

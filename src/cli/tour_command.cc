@@ -2,31 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/chosen_route.h"
 #include "cli/exit_status.h"
-#include "cli/terminal_text.h"
 #include "cli/visit_replay.h"
-#include "placement/site_table.h"
-#include "route_builder/site_route.h"
-#include "routes/builtin_routes.h"
 
 namespace sitewalk {
-namespace {
-
-constexpr const char* kDefaultRoute = "park";
-
-Result<Track> TourTrack(const TourArguments& a, const std::optional<std::string>& sitesFile) {
-  if (sitesFile && !a.route) return SiteRoute(*SiteTableInUse(), *sitesFile);
-  const std::string route = a.route.value_or(kDefaultRoute);
-  std::string_view gpx = BuiltinRoute(route);
-  if (gpx.empty()) {
-    return Result<Track>::Error("--route: " + QuotedForTerminal(route) +
-                                " is not one of park|town");
-  }
-  return ParseTrack(gpx, route + ".gpx");
-}
-
-}  // namespace
-
 CLI::App* AddTourCommand(CLI::App& app, TourArguments& a) {
   CLI::App* tour = app.add_subcommand(
       "tour", "A whole visit along a built-in route: boot, menu, permission, every site");
@@ -42,7 +22,7 @@ CLI::App* AddTourCommand(CLI::App& app, TourArguments& a) {
 }
 
 int RunTourCommand(const TourArguments& a, const std::optional<std::string>& sitesFile) {
-  Result<Track> track = TourTrack(a, sitesFile);
+  Result<Track> track = ChosenRoute(a.route, sitesFile);
   if (!track) return Fail(track.error());
   return ReplayVisit(std::move(track).value(), a.visit, std::nullopt, {});
 }
