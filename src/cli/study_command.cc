@@ -15,7 +15,6 @@
 #include "cli/study_output.h"
 #include "cli/terminal_text.h"
 #include "cli/visit_command.h"
-
 #include "study/study_runs.h"
 
 namespace sitewalk {

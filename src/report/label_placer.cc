@@ -45,6 +45,11 @@ double Overlap(const Box& a, const Box& b) {
 
 // How much of `line` lies inside `box`, in pixels (Liang and Barsky's clipping).
 double LengthInside(const Segment& line, const Box& box) {
+  // Most of a long walk is nowhere near a given label.
+  if (std::max(line.x1, line.x2) <= box.left || std::min(line.x1, line.x2) >= box.right ||
+      std::max(line.y1, line.y2) <= box.top || std::min(line.y1, line.y2) >= box.bottom) {
+    return 0;
+  }
   const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
   double enter = 0, leave = 1;
   const std::array<std::array<double, 2>, 4> edges = {{{-dx, line.x1 - box.left},
