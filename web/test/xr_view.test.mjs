@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { assertLines, startBrowser } from '../harness/browser.mjs';
 import { kPlaceholders } from '../js/models.js';
-import { hueDistance, hueOf, newXrPage, screenChange, waitForSession } from '../harness/xr-harness.mjs';
+import { hueDistance, hueOf, newXrPage, screenChange, sessionFrames, waitForSession } from '../harness/xr-harness.mjs';
 
 // Chimera2's zone (477fd4177c) at its site's coordinates; 16 m west of them, just outside the
 // zone, and 8 m west, inside it; a point in no zone.
@@ -34,15 +34,16 @@ async function startOutside(options = {}) {
   await visit.open();
   await visit.page.locator('#xr-start').waitFor();
   await visit.tapToStart();
-  // Past the compass's wait at the start of the session.
-  await visit.page.waitForTimeout(1000);
+  // Past the compass's wait at the start of the session, which the session's clock measures.
+  await sessionFrames(visit.page, 2, 1000);
   return visit;
 }
 
 async function walkTo(visit, position, line) {
   await visit.context.setGeolocation(position);
   await visit.waitForLine(line);
-  await visit.page.waitForTimeout(500);
+  // The frame that logged the line drew the change; the next ones show it.
+  await sessionFrames(visit.page, 3);
   return visit.page.screenshot();
 }
 
