@@ -125,7 +125,9 @@ Status RunWorkers(size_t jobs, const std::function<Status(size_t, const SendLine
       RunChild(job, ends[1], work);
     }
     close(ends[1]);
-    workers.push_back({.pid = pid, .fd = ends[0]});
+    Worker& added = workers.emplace_back();
+    added.pid = pid;
+    added.fd = ends[0];
   }
 
   std::vector<pollfd> open;

@@ -73,7 +73,7 @@ TEST(WorkerPool, AFailureEndsEveryWorkerAndSaysWhatWentWrong) {
           }
           return Status();
         },
-        [&](size_t job, std::string_view) {
+        [&](size_t, std::string_view) {
           if (c.fault == Fault::kTakeFails) return Status::Error("a line from worker 1 refused");
           return Status();
         });
