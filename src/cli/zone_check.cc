@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cli/terminal_text.h"
 #include "geofence/s2_cell_id.h"
 #include "geofence/s2_geofence.h"
 #include "placement/site_table.h"
@@ -84,9 +85,17 @@ std::vector<SitePoint> SitesInUse() {
 }
 
 std::string FormatZoneTable(const std::vector<ZoneCheck>& checks) {
-  std::string out =
-      fmt::format("{:<16} {:>10} {:>10}  {:<10}  {:<24}  {:<10} {:<10}\n", "site", "latitude",
-                  "longitude", "zone", "coordinates", "cell18", "of coords");
+  size_t nameWidth = 16;
+  bool declared = false;
+  for (const ZoneCheck& check : checks) {
+    nameWidth = std::max(nameWidth, TerminalWidth(check.site));
+    declared = declared || !check.declaredCell18.empty();
+  }
+  // A table whose sites declare no level-18 token shows only the one of their coordinates.
+  std::string out = fmt::format(
+      "{:<{}} {:>10} {:>10}  {:<10}  {:<24}  {}\n", "site", nameWidth, "latitude", "longitude",
+      "zone", "coordinates",
+      declared ? fmt::format("{:<10} {:<10}", "cell18", "of coords") : "cell18 of coords");
   for (const ZoneCheck& check : checks) {
     std::string where;
     if (!check.enterable) {
@@ -96,13 +105,16 @@ std::string FormatZoneTable(const std::vector<ZoneCheck>& checks) {
     } else {
       where = fmt::format("outside, {:.0f} m away", check.distanceMeters);
     }
-    out += fmt::format(
-        "{:<16} {:>10} {:>10}  {:<10}  {:<24}  {:<10} {:<10}{}\n", check.site,
-        fmt::format("{}", check.latitude), fmt::format("{}", check.longitude), check.zone, where,
-        check.declaredCell18, check.cell18OfCoordinates,
-        check.declaredCell18.empty() || check.declaredCell18 == check.cell18OfCoordinates
-            ? ""
-            : " (differs)");
+    const std::string cells =
+        declared ? fmt::format("{:<10} {:<10}{}", check.declaredCell18, check.cell18OfCoordinates,
+                               check.declaredCell18.empty() ||
+                                       check.declaredCell18 == check.cell18OfCoordinates
+                                   ? ""
+                                   : " (differs)")
+                 : check.cell18OfCoordinates;
+    out += fmt::format("{:<{}} {:>10} {:>10}  {:<10}  {:<24}  {}\n", check.site, nameWidth,
+                       fmt::format("{}", check.latitude), fmt::format("{}", check.longitude),
+                       check.zone, where, cells);
   }
   return out;
 }

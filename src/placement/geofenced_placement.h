@@ -35,7 +35,7 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
  public:
   static constexpr std::string_view kTAG = kPlacementTag;
 
-  // Kept for the editor; the follow always uses a fixed 2 metres.
+  // A declared field that nothing reads: the follow's threshold is a fixed 2 metres.
   float FloatingOriginRange = 2;
   // Seconds the live object outlasts checks that find no zone (0: removed at the first one). A
   // check that finds a zone ends the hold: another site's zone switches objects at once.

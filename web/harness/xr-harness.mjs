@@ -129,7 +129,24 @@ export async function waitForSession(page) {
   await page.waitForFunction(() => window.__xrTest.device.activeSession &&
                                    document.querySelector('canvas[data-engine]'));
   // The runtime's first frames see its default pose: let a few pass.
-  await page.waitForTimeout(300);
+  await sessionFrames(page, 20);
+}
+
+// Resolves once the running session has delivered `count` more frames, the last of them at least
+// `spanningMs` of the session's clock after the first: what the page did in those frames is drawn.
+export function sessionFrames(page, count, spanningMs = 0) {
+  return page.evaluate(([count, spanningMs]) => new Promise((resolve) => {
+    const session = window.__xrTest.device.activeSession;
+    let first = null;
+    let seen = 0;
+    const frame = (time) => {
+      first ??= time;
+      seen += 1;
+      if (seen >= count && time - first >= spanningMs) resolve();
+      else session.requestAnimationFrame(frame);
+    };
+    session.requestAnimationFrame(frame);
+  }), [count, spanningMs]);
 }
 
 // What changed on screen between two screenshots (PNG buffers), decoded in a blank page of

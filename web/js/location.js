@@ -1,5 +1,4 @@
-// The location service and the compass. Fixes come from the browser's geolocation; the compass
-// heading from absolute device orientation, kept for the AR session's alignment.
+// The location service. Fixes come from the browser's geolocation.
 
 export const geolocationAvailable = !!navigator.geolocation;
 
@@ -7,19 +6,10 @@ export const geolocationAvailable = !!navigator.geolocation;
 // receive what watchPosition reports.
 export function createLocation({ onFix, onError }) {
   let watchId = null;
-  let heading = null;
-  const onOrientation = (event) => {
-    if (event.alpha !== null) heading = event.alpha;
-  };
 
   const stopWatch = () => {
     if (watchId !== null) navigator.geolocation.clearWatch(watchId);
     watchId = null;
-  };
-
-  const enableCompass = (enabled) => {
-    removeEventListener('deviceorientationabsolute', onOrientation);
-    if (enabled) addEventListener('deviceorientationabsolute', onOrientation);
   };
 
   return {
@@ -35,12 +25,9 @@ export function createLocation({ onFix, onError }) {
         (error) => onError(error.code),
         { enableHighAccuracy: true });
     },
-    enableCompass,
-    // Degrees counter-clockwise from north (the event's alpha); null before the first reading.
-    heading: () => heading,
-    stop() {
-      stopWatch();
-      enableCompass(false);
-    },
+    // The app switches the compass on as it would a phone's; the AR view's alignment reads the
+    // compass itself (compass.js), so nothing here listens.
+    enableCompass() {},
+    stop: stopWatch,
   };
 }

@@ -64,9 +64,9 @@ function place(element, [x, y, width, height], [screenWidth, screenHeight]) {
 
 // A height that follows the layer's height (cqh), so the dialog scales as a whole.
 const layoutHeight = (layoutPixels, screenHeight) => `${(100 * layoutPixels) / screenHeight}cqh`;
-// Text as tall as the layout asks, but never below what can be read: the toolkit's layout is in
-// device pixels, so on a dense screen its small controls would carry unreadable text. Text that
-// is taller than its control spills over the control's edges.
+// Text as tall as the layout asks, but never below what can be read: the toolkit's layout is a
+// screen of a fixed width scaled to the viewport, so on a narrow one its small controls would carry
+// unreadable text. Text that is taller than its control spills over the control's edges.
 const textHeight = (layoutPixels, screenHeight) =>
   `max(var(--dialog-min-text), ${layoutHeight(layoutPixels, screenHeight)})`;
 

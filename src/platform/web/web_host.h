@@ -17,7 +17,7 @@ namespace sitewalk {
 class PageBridge;
 
 struct WebHostConfig {
-  // The dialog layout's size in pixels: the viewport in device pixels.
+  // The dialog layout's size in pixels: the page's layout screen, which it scales to the viewport.
   int screenWidth = 1080;
   int screenHeight = 2340;
   bool geolocation = true;
