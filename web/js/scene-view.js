@@ -3,6 +3,24 @@
 import * as THREE from 'three';
 import { createModelSource, placeholder } from './models.js';
 
+// The console's plain lines are the app's log: the library's notes (a lost WebGL context, and
+// its restoring) go to the debug level, its warnings and errors stay as they are.
+THREE.setConsoleFunction((type, message, ...params) =>
+  (type === 'log' ? console.debug : console[type])(message, ...params));
+
+// Gives back what `object` and everything below it hold on the GPU: geometries, materials and
+// their textures (a label's canvas goes with its texture). A model's clones share the source's;
+// the renderer uploads them again should another clone be drawn.
+function dispose(object) {
+  object.traverse(({ geometry, material }) => {
+    geometry?.dispose();
+    for (const used of [material ?? []].flat()) {
+      for (const value of Object.values(used)) if (value?.isTexture) value.dispose();
+      used.dispose();
+    }
+  });
+}
+
 export function createSceneView() {
   const renderer = new THREE.WebGLRenderer({ alpha: true, antialias: true });
   renderer.setPixelRatio(devicePixelRatio);
@@ -23,6 +41,7 @@ export function createSceneView() {
     holder.add(placeholder(template));
     modelOf(template).then((model) => {
       if (!model || shown.get(id) !== holder) return;
+      dispose(holder);
       holder.clear();
       holder.add(model);
     });
@@ -32,7 +51,9 @@ export function createSceneView() {
   };
 
   const remove = (id) => {
-    scene.remove(shown.get(id));
+    const holder = shown.get(id);
+    scene.remove(holder);
+    dispose(holder);
     shown.delete(id);
   };
 

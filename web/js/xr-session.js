@@ -18,6 +18,13 @@ const kCompassWaitMs = 1000;
 // After a reset the session is taken to have lost its planes: none are reported for this long,
 // then what it tracks counts again, as found anew.
 const kReacquireMs = 1000;
+// How long a session may go without a plane before the visitor is shown how to find one.
+const kNoPlanesHintMs = 10000;
+// A refused session request, by the error's name: the camera refused, or anything else.
+const kRefusals = { NotAllowedError: 'camera-refused', SecurityError: 'camera-refused' };
+// What an earlier start said went wrong, gone once a session runs.
+const kStartFailures = ['camera-refused', 'ar-unsupported', 'ar-module', 'ar-webgl', 'ar-tracking',
+                        'ar-failed'];
 
 // Whether the session runs with `feature`; a browser that does not list its enabled features is
 // taken to have what its frames offer.
@@ -69,8 +76,10 @@ function liftOverlay(overlayRoot, lifted) {
 // engine +z is north (the coordinates controller). The frame loop hands its step over with
 // runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
 // resume() puts the loop back on the window's frames after a session.
-export function createArView({ app, overlayRoot, supported, alignToCompass }) {
+export function createArView({ app, overlayRoot, messages, supported, alignToCompass }) {
   const sceneViewModule = supported ? import('./scene-view.js') : null;
+  // A module that failed to load is reported when a session needs it, not at the page's start.
+  sceneViewModule?.catch(() => {});
   const compass = supported && alignToCompass ? watchCompass() : null;
   let sceneView = null;
   const sound = createSound();
@@ -113,6 +122,15 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
     return true;
   };
 
+  const hintPlanes = (planes, time) => {
+    if (planes > 0) {
+      tracking.planesSeenAt = time;
+      messages.hide('no-planes');
+    } else if (time - (tracking.planesSeenAt ?? tracking.startedAt) >= kNoPlanesHintMs) {
+      messages.show('no-planes');
+    }
+  };
+
   const onFrame = (time, frame) => {
     const { space, axes, anchors } = tracking;
     tracking.startedAt ??= time;
@@ -122,7 +140,9 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
                                                     pose.transform.orientation);
       app.setCameraPose(...position, ...rotation);
     }
-    app.setTrackedPlanes(countPlanes(frame, time));
+    const planes = countPlanes(frame, time);
+    app.setTrackedPlanes(planes);
+    hintPlanes(planes, time);
     anchors?.update(frame, space);
     if (!loop.step(time)) return;
     const drawables = app.drawables();
@@ -146,6 +166,7 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
     tracking?.anchors?.clear();
     tracking?.hitTest?.cancel();
     tracking?.notice?.remove();
+    messages.hide('no-planes');
     tracking = null;
     session = null;
     liftOverlay(overlayRoot, false);
@@ -156,19 +177,34 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
     refreshTapScreen();
   };
 
-  const begin = async (request) => {
-    try {
-      session = await request;
-    } catch {
-      return;
-    }
+  // A failure once the session was granted: the session ends here, the window's frames drive
+  // the core again, and the visitor is told what failed.
+  const abandon = (message, error) => {
+    console.warn(error);
+    messages.show(message);
+    const granted = session;
+    if (!granted) return;
+    granted.removeEventListener('end', onEnd);
+    endingHere = true;
+    onEnd();
+    granted.end().catch(() => {});
+  };
+
+  // The steps after the grant; `failure.message` tells the visitor what failed, should the step
+  // under way fail.
+  const setUp = async (failure) => {
     session.addEventListener('end', onEnd, { once: true });
     liftOverlay(overlayRoot, true);
     const spaceType = await session.requestReferenceSpace('local-floor')
       .then(() => 'local-floor', () => 'local');
-    sceneView ??= (await sceneViewModule).createSceneView();
+    failure.message = 'ar-module';
+    const module = await sceneViewModule;
+    failure.message = 'ar-webgl';
+    sceneView ??= module.createSceneView();
+    failure.message = 'ar-failed';
     const space = await sceneView.start(session, spaceType);
     const planes = offered(session, 'plane-detection', 'detectedPlanes' in XRFrame.prototype);
+    failure.message = 'ar-tracking';
     const hitTest = planes ? null : await session.requestHitTestSource({
       space: await session.requestReferenceSpace('viewer'),
     });
@@ -183,10 +219,23 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
         ? createAnchors(app, axes) : null,
       aligned: !compass,
       startedAt: null,
+      planesSeenAt: null,
       reacquireUntil: -Infinity,
       notice: null,
     };
     sceneView.setFrameLoop(onFrame);
+  };
+
+  const begin = async (request) => {
+    try {
+      session = await request;
+    } catch (error) {
+      messages.show(kRefusals[error?.name] ?? 'ar-unsupported');
+      return;
+    }
+    const failure = { message: 'ar-failed' };
+    await setUp(failure).then(() => kStartFailures.forEach(messages.hide),
+                              (error) => abandon(failure.message, error));
   };
 
   // Call inside the tap's own event handler: the browser starts the camera session only there.
