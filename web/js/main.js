@@ -36,7 +36,7 @@ const messages = createMessages(document.getElementById('messages'));
 // A boot step that fails leaves nothing to show: the visitor is told instead of meeting a blank
 // page.
 const stopBoot = (error) => {
-  messages.show('boot-failed');
+  document.getElementById('boot-failed').hidden = false;
   throw error;
 };
 const writeLog = createLog(params.has('log') ? document.getElementById('log-panel') : null);

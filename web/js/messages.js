@@ -7,14 +7,10 @@ const kArScene = 'MainARScene';
 // `scene`: the scene the message belongs to (null: any). `covers`: messages that say less than
 // this one about the same trouble, hidden while it shows.
 const kMessages = {
-  'boot-failed': {
-    scene: null,
-    text: 'The guide could not start. Check the connection, then reload the page.',
-  },
   'storage-refused': {
     scene: null,
-    text: 'This browser refuses to store your acceptance. Allow this site to store data ' +
-          '(cookies and site data) in the browser\'s settings, then reload the page.',
+    text: 'This browser refuses to store your acceptance. Allow this site to save data in the ' +
+          'browser\'s settings, then reload the page.',
   },
   'location-timeout': {
     scene: kArScene,

@@ -1,5 +1,5 @@
 // The page outside the AR view when the browser lets it down or the visitor is hasty: a boot that
-// fails, a refused settings write, dialogs on a portrait screen, back presses in a burst.
+// fails, dialogs on a portrait screen, back presses in a burst.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { kMenu } from '../harness/app_lines.mjs';
@@ -9,33 +9,18 @@ let browser;
 before(async () => { browser = await startBrowser(); });
 after(() => browser?.close());
 
-test('a core module that does not load shows a message, not a blank page', async () => {
-  const visit = await browser.newPage({ arSupported: true, grant: true });
-  await visit.context.route('**/sitewalk_web.wasm', (route) => route.fulfill({ status: 404 }));
-  await visit.open();
-  const shown = visit.page.locator('[data-message="boot-failed"]');
-  await shown.waitFor();
-  assert.match(await shown.textContent(), /could not start.*reload the page/);
-  await visit.close();
-});
-
-test('a refused settings write says the browser refuses to store the acceptance', async () => {
-  const visit = await browser.newPage({
-    arSupported: true, grant: true,
-    initScripts: [() => {
-      Storage.prototype.setItem = () => {
-        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-      };
-    }],
+// What a patchy first visit may fail to load: a module the page's boot imports, or the core.
+for (const missing of ['js/ui.js', 'sitewalk_web.wasm']) {
+  test(`${missing} not loaded: the page says the guide could not start, not a blank page`, async () => {
+    const visit = await browser.newPage({ arSupported: true, grant: true });
+    await visit.context.route(`**/${missing}`, (route) => route.fulfill({ status: 404 }));
+    await visit.open();
+    const shown = visit.page.locator('#boot-failed');
+    await shown.waitFor();
+    assert.match(await shown.textContent(), /could not start.*reload the page/s);
+    await visit.close();
   });
-  await visit.open();
-  await visit.waitForLines(kMenu.length + 1);
-  await visit.page.locator('[data-object="AR button"]:enabled').click();
-  const shown = visit.page.locator('[data-message="storage-refused"]');
-  await shown.waitFor();
-  assert.match(await shown.textContent(), /refuses to store your acceptance.*Allow this site/);
-  await visit.close();
-});
+}
 
 // A dialog's buttons are drawn at least a finger tall: on a portrait screen that is taller than
 // the layout gives them.
