@@ -3,8 +3,6 @@
 
 export const geolocationAvailable = !!navigator.geolocation;
 
-// onFix(lat, lon, alt, horizontalAccuracy, verticalAccuracy, timestampSeconds) and onError(code)
-// receive what watchPosition reports.
 const fixOf = ({ coords, timestamp }) => [
   coords.latitude, coords.longitude, coords.altitude || 0, coords.accuracy,
   coords.altitudeAccuracy || 0, timestamp / 1000,

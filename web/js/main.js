@@ -44,7 +44,6 @@ const log = (line) => {
   writeLog(line);
   messages.heard(line);
 };
-const kPermissionDenied = 1;
 const geo = createLocation({
   onFix(...fix) {
     messages.hide('location-off');
@@ -53,7 +52,7 @@ const geo = createLocation({
   onError(code) {
     // The permission was granted before the AR scene asked for fixes: a refusal now is access
     // turned off.
-    if (code === kPermissionDenied) messages.show('location-off');
+    if (code === GeolocationPositionError.PERMISSION_DENIED) messages.show('location-off');
     app.locationError(code);
   },
 });

@@ -4,8 +4,8 @@
 
 const kArScene = 'MainARScene';
 
-// `scene`: the scene the message belongs to (null: any). `covers`: messages that say less than
-// this one about the same trouble, hidden while it shows.
+// `scene`: the scene the message belongs to, which it leaves with (null: any). `covers`: messages
+// that say less than this one about the same trouble, hidden while it shows.
 const kMessages = {
   'storage-refused': {
     scene: null,
@@ -65,7 +65,6 @@ const kLogLines = {
 
 export function createMessages(container) {
   const shown = new Map(); // key -> element
-  let scene = '';
 
   const hide = (key) => {
     shown.get(key)?.remove();
@@ -76,8 +75,8 @@ export function createMessages(container) {
     [...shown.keys()].some((other) => kMessages[other].covers?.includes(key));
 
   const show = (key) => {
-    const { scene: own, text, covers = [] } = kMessages[key];
-    if (shown.has(key) || covered(key) || (own !== null && own !== scene)) return;
+    const { text, covers = [] } = kMessages[key];
+    if (shown.has(key) || covered(key)) return;
     covers.forEach(hide);
     const message = document.createElement('p');
     message.className = 'message';
@@ -99,10 +98,9 @@ export function createMessages(container) {
       if (answer.show) show(answer.show);
     },
     sceneChanged(name) {
-      scene = name;
       for (const key of [...shown.keys()]) {
-        const own = kMessages[key].scene;
-        if (own !== null && own !== scene) hide(key);
+        const { scene } = kMessages[key];
+        if (scene !== null && scene !== name) hide(key);
       }
     },
   };
