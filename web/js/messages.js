@@ -34,7 +34,7 @@ const kMessages = {
   'ar-module': {
     scene: kArScene,
     text: 'The AR view could not start: part of the guide did not load. Check the connection, ' +
-          'then reload the page.',
+          'then tap to start.',
   },
   'ar-webgl': {
     scene: kArScene,

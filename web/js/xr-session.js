@@ -77,9 +77,18 @@ function liftOverlay(overlayRoot, lifted) {
 // runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
 // resume() puts the loop back on the window's frames after a session.
 export function createArView({ app, overlayRoot, messages, supported, alignToCompass }) {
-  const sceneViewModule = supported ? import('./scene-view.js') : null;
-  // A module that failed to load is reported when a session needs it, not at the page's start.
-  sceneViewModule?.catch(() => {});
+  // Loaded ahead of the first session. A load that fails is reported when a session needs it,
+  // and tried again at the next.
+  let sceneViewModule = null;
+  const loadSceneView = () => {
+    const loading = import('./scene-view.js');
+    loading.catch(() => {
+      if (sceneViewModule === loading) sceneViewModule = null;
+    });
+    sceneViewModule = loading;
+    return loading;
+  };
+  if (supported) loadSceneView();
   const compass = supported && alignToCompass ? watchCompass() : null;
   let sceneView = null;
   const sound = createSound();
@@ -198,7 +207,7 @@ export function createArView({ app, overlayRoot, messages, supported, alignToCom
     const spaceType = await session.requestReferenceSpace('local-floor')
       .then(() => 'local-floor', () => 'local');
     failure.message = 'ar-module';
-    const module = await sceneViewModule;
+    const module = await (sceneViewModule ?? loadSceneView());
     failure.message = 'ar-webgl';
     sceneView ??= module.createSceneView();
     failure.message = 'ar-failed';

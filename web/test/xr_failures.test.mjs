@@ -103,6 +103,18 @@ for (const { name, features, faults, block, message, says } of kFailures) {
   });
 }
 
+test('a page module that did not load is loaded again at the next tap', async () => {
+  const visit = await newXrPage(browser, { position: kNoZone });
+  await visit.context.route('**/js/scene-view.js', (route) => route.abort());
+  await visit.open();
+  await visit.page.locator('#xr-start').click();
+  await visit.page.locator('[data-message="ar-module"]').waitFor();
+  await visit.context.unroute('**/js/scene-view.js');
+  await visit.tapToStart();
+  assert.equal(await visit.page.locator('#messages .message').count(), 0);
+  await visit.close();
+});
+
 test('a session that finds no ground for 10 s shows how to find it', async () => {
   const visit = await newXrPage(browser, {
     position: kNoZone, features: kHitTestOnly, faults: [findNoGround],
