@@ -10,6 +10,9 @@ const kChimera2 = { latitude: 44.499138, longitude: 11.286334, accuracy: 5 };
 const kPlaced = /^ARobjPlacement: Obj Chimera2 placed at /;
 const kDestroyed = 'ARobjPlacement: obj Chimera2 (clone) destroyed';
 const kRounds = 3;
+// Each step waits for the location service's next look at the position, which a loaded machine
+// slows down.
+const kStepTimeout = 20000;
 
 let browser;
 before(async () => { browser = await startBrowser(); });
@@ -53,11 +56,11 @@ test(`${kRounds} rounds of a placement and its removal leave the GPU objects of 
   for (let round = 0; round < kRounds; round += 1) {
     visit.forgetLines();
     await visit.context.setGeolocation(kChimera2);
-    await visit.waitForLine(kPlaced);
+    await visit.waitForLine(kPlaced, kStepTimeout);
     await visit.page.waitForFunction(() => window.__gpuObjects.buffers > 0);
     await visit.context.setGeolocation(kNoZone);
     // The object leaves the drawing in the frame that writes the line.
-    await visit.waitForLine(kDestroyed);
+    await visit.waitForLine(kDestroyed, kStepTimeout);
     counts.push(await visit.page.evaluate(() => ({ ...window.__gpuObjects })));
   }
   assert.deepEqual(counts, counts.map(() => counts[0]));
