@@ -128,6 +128,7 @@ const arView = createArView({
   overlayRoot: document.getElementById('scene'),
   messages,
   supported: ar,
+  controller,
   alignToCompass: controller === 'coordinates',
 });
 

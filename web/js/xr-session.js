@@ -5,6 +5,7 @@
 import { createAnchors } from './anchors.js';
 import { createAxes, yawOf } from './axes.js';
 import { watchCompass } from './compass.js';
+import { createGround } from './ground.js';
 import { createSound } from './sound.js';
 
 const kArScene = 'MainARScene';
@@ -72,11 +73,14 @@ function liftOverlay(overlayRoot, lifted) {
     : { position: '', inset: '', zIndex: '', background: '' });
 }
 
-// `supported`: the browser offers immersive AR. `alignToCompass`: turn session space so that
-// engine +z is north (the coordinates controller). The frame loop hands its step over with
-// runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
-// resume() puts the loop back on the window's frames after a session.
-export function createArView({ app, overlayRoot, messages, supported, alignToCompass }) {
+// `supported`: the browser offers immersive AR. `controller`: 'plane' or 'coordinates', whose
+// objects are drawn. `alignToCompass`: turn session space so that engine +z is north (the
+// coordinates controller). The frame loop hands its step over with runFrames(step, resume):
+// step(nowMs) advances the core and returns false once the app quits; resume() puts the loop
+// back on the window's frames after a session.
+export function createArView({
+  app, overlayRoot, messages, supported, controller, alignToCompass,
+}) {
   // Loaded ahead of the first session. A load that fails is reported when a session needs it,
   // and tried again at the next.
   let sceneViewModule = null;
@@ -141,7 +145,7 @@ export function createArView({ app, overlayRoot, messages, supported, alignToCom
   };
 
   const onFrame = (time, frame) => {
-    const { space, axes, anchors } = tracking;
+    const { space, axes, anchors, ground } = tracking;
     tracking.startedAt ??= time;
     const pose = frame.getViewerPose(space);
     if (pose && aligned(pose, time)) {
@@ -152,6 +156,10 @@ export function createArView({ app, overlayRoot, messages, supported, alignToCom
     const planes = countPlanes(frame, time);
     app.setTrackedPlanes(planes);
     hintPlanes(planes, time);
+    ground.update(frame, space, {
+      planes: tracking.planes, hitTest: tracking.hitTest,
+      viewerHeight: pose ? pose.transform.position.y : null,
+    });
     anchors?.update(frame, space);
     if (!loop.step(time)) return;
     const drawables = app.drawables();
@@ -159,7 +167,7 @@ export function createArView({ app, overlayRoot, messages, supported, alignToCom
     const items = drawables.map((drawable) => ({
       ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
     }));
-    sceneView.sync(items);
+    sceneView.sync(items, ground.height());
     if (pose) {
       const { position: p, orientation: q } = pose.transform;
       sound.sync(items, { position: [p.x, p.y, p.z], rotation: [q.x, q.y, q.z, q.w] });
@@ -209,7 +217,7 @@ export function createArView({ app, overlayRoot, messages, supported, alignToCom
     failure.message = 'ar-module';
     const module = await (sceneViewModule ?? loadSceneView());
     failure.message = 'ar-webgl';
-    sceneView ??= module.createSceneView();
+    sceneView ??= module.createSceneView({ controller });
     failure.message = 'ar-failed';
     const space = await sceneView.start(session, spaceType);
     const planes = offered(session, 'plane-detection', 'detectedPlanes' in XRFrame.prototype);
@@ -226,6 +234,7 @@ export function createArView({ app, overlayRoot, messages, supported, alignToCom
       hitTest,
       anchors: offered(session, 'anchors', 'createAnchor' in XRFrame.prototype)
         ? createAnchors(app, axes) : null,
+      ground: createGround(spaceType === 'local-floor'),
       aligned: !compass,
       startedAt: null,
       planesSeenAt: null,
