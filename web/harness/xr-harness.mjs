@@ -80,10 +80,11 @@ function uprightQuaternion(heading) {
 
 // Prepares a page of `browser` (the shared harness) for the AR view, before it opens:
 // `features` the runtime offers, a compass `heading` (degrees; null: no compass reading), the
-// notice already accepted (`accepted`), and the visitor at `position`.
+// notice already accepted (`accepted`), the visitor at `position`, and `faults`: functions run
+// in the page once the runtime is in place, to break it.
 export async function newXrPage(browser, {
   features = kPhoneDevice.supportedFeatures, heading = null, accepted = true, position,
-  query = '', grant = true,
+  query = '', grant = true, faults = [],
 } = {}) {
   const initScripts = [{
     content: `${kRuntime}\n(${installDevice})(${JSON.stringify({
@@ -93,6 +94,7 @@ export async function newXrPage(browser, {
   if (accepted) {
     initScripts.push(() => localStorage.setItem('sitewalk.disclaimerAccept', '1'));
   }
+  initScripts.push(...faults);
   const visit = await browser.newPage({ grant, initScripts, query });
   await routeXr(visit.context);
   if (position) await visit.context.setGeolocation(position);

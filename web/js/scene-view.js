@@ -4,6 +4,24 @@ import * as THREE from 'three';
 import { createModelSource, nameLabel, placeholder, sizeLabel } from './models.js';
 import { siteLook } from './site_file.js';
 
+// The console's plain lines are the app's log: the library's notes (a lost WebGL context, and
+// its restoring) go to the debug level, its warnings and errors stay as they are.
+THREE.setConsoleFunction((type, message, ...params) =>
+  (type === 'log' ? console.debug : console[type])(message, ...params));
+
+// Gives back what `object` and everything below it hold on the GPU: geometries, materials and
+// their textures (a label's canvas goes with its texture). A model's clones share the source's;
+// the renderer uploads them again should another clone be drawn.
+function dispose(object) {
+  object.traverse(({ geometry, material }) => {
+    geometry?.dispose();
+    for (const used of [material ?? []].flat()) {
+      for (const value of Object.values(used)) if (value?.isTexture) value.dispose();
+      used.dispose();
+    }
+  });
+}
+
 // Between an object's top and its name.
 const kLabelGap = 0.2; // metres
 
@@ -31,6 +49,7 @@ export function createSceneView({ controller }) {
   const setContent = (entry, content) => {
     content.updateMatrixWorld(true);
     entry.box.setFromObject(content);
+    dispose(entry.holder);
     entry.holder.clear();
     entry.holder.add(content);
   };
@@ -68,6 +87,8 @@ export function createSceneView({ controller }) {
   const remove = (id) => {
     const { holder, label } = shown.get(id);
     scene.remove(holder, label);
+    dispose(holder);
+    dispose(label);
     shown.delete(id);
   };
 

@@ -70,6 +70,18 @@ const layoutHeight = (layoutPixels, screenHeight) => `${(100 * layoutPixels) / s
 const textHeight = (layoutPixels, screenHeight) =>
   `max(var(--dialog-min-text), ${layoutHeight(layoutPixels, screenHeight)})`;
 
+const centreInside = ([x, y, width, height], [cx, cy]) =>
+  cx >= x && cx <= x + width && cy >= y && cy <= y + height;
+
+// A window's height, grown so that the buttons in it, drawn at least a finger tall about their
+// centres, stay inside its frame with the margin the layout gives them below.
+function windowHeight([, y, , height], controls, [, screenHeight]) {
+  const percent = (pixels) => `${(100 * pixels) / screenHeight}%`;
+  const reach = controls.map(({ rect: [, by, , bh] }) =>
+    `calc(${percent(by + bh / 2 - y)} + var(--finger) / 2 + ${percent(y + height - by - bh)})`);
+  return `max(${[percent(height), ...reach].join(', ')})`;
+}
+
 function drawDialogs(layer, { windows, controls, screen }) {
   layer.hidden = windows.length === 0;
   const drawn = windows.map(({ rect, title }) => {
@@ -78,6 +90,9 @@ function drawDialogs(layer, { windows, controls, screen }) {
     frame.setAttribute('role', 'dialog');
     frame.setAttribute('aria-label', title);
     place(frame, rect, screen);
+    const buttons = controls.filter(({ kind, rect: [x, y, width, height] }) =>
+      kind === 'button' && centreInside(rect, [x + width / 2, y + height / 2]));
+    frame.style.height = windowHeight(rect, buttons, screen);
     const heading = document.createElement('div');
     heading.className = 'dialog-title';
     heading.textContent = title;

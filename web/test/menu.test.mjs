@@ -67,7 +67,7 @@ const kRefusingStores = [
 ];
 
 for (const { name, script } of kRefusingStores) {
-  test(`with ${name} the AR button is reported by the engine and the menu stays`, async () => {
+  test(`with ${name} the AR button is reported by the engine, the menu stays and says why`, async () => {
     const visit = await browser.newPage({ arSupported: true, grant: true, initScripts: [script] });
     await visit.open();
     await visit.waitForLines(kMenu.length + 1);
@@ -78,6 +78,8 @@ for (const { name, script } of kRefusingStores) {
     assertLines(visit.lines(), [...kMenu, kArFeatures, kWriteRefused]);
     assert.equal(await visit.page.locator('body').getAttribute('data-scene'), 'Menu');
     assert.equal(await visit.page.locator('#dialogs').isHidden(), true);
+    assert.match(await visit.page.locator('[data-message="storage-refused"]').textContent(),
+                 /refuses to store your acceptance.*Allow this site/);
 
     await visit.page.locator('[data-object="Decline button"]').click();
     await visit.page.locator('#end').waitFor();

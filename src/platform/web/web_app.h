@@ -43,7 +43,7 @@ class WebApp {
   void BackKey();
   void Resize(int width, int height);
 
-  void DeliverFix(const LocationFix& fix);
+  void DeliverFix(const PageFix& fix);
   void DeliverLocationError(int code);
   // `answer`: "granted", "denied" or "denied-forever"; anything else is ignored.
   void DeliverPermissionAnswer(int requestId, const std::string& answer);
