@@ -6,10 +6,9 @@
 // start" screen shown whenever the AR scene is on without a session.
 import { createSensorSource } from './sensor_session.js';
 import { createSound } from './sound.js';
-import { createXrSource } from './xr-session.js';
+import { createArView as createXrView } from './xr-session.js';
 
 const kArScene = 'MainARScene';
-const kSources = { webxr: createXrSource, sensors: createSensorSource };
 // After a reset the session is taken to have lost its planes: none are reported for this long,
 // then what it tracks counts again, as found anew.
 const kReacquireMs = 1000;
@@ -77,7 +76,10 @@ function liftOverlay(overlayRoot, lifted) {
 // is north (the coordinates controller). The frame loop hands its step over with
 // runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
 // resume() puts the loop back on the window's frames after a session.
-export function createArView({ app, overlayRoot, view, controller, alignToCompass }) {
+export function createArView({ app, overlayRoot, messages, view, controller, alignToCompass }) {
+  if (view === 'webxr') {
+    return createXrView({ app, overlayRoot, messages, supported: true, controller, alignToCompass });
+  }
   const sceneViewModule = view ? import('./scene-view.js') : null;
   let sceneView = null;
   const sound = createSound();
@@ -142,7 +144,7 @@ export function createArView({ app, overlayRoot, view, controller, alignToCompas
       refreshTapScreen();
     },
   };
-  const source = view ? kSources[view](host) : null;
+  const source = view ? createSensorSource(host) : null;
 
   // Call inside the tap's own event handler: the browser opens the camera only there.
   function startFromTap() {
