@@ -27,9 +27,9 @@ function dispose(object) {
 // Between an object's top and its name.
 const kLabelGap = 0.2; // metres
 
-// `immersive`: drawn into an immersive session, else on the page. `controller`: 'plane' or
-// 'coordinates', whose placeholders are drawn.
-export function createSceneView({ immersive, controller }) {
+// `immersive` (the default): drawn into an immersive session, else on the page. `controller`:
+// 'plane' or 'coordinates', whose placeholders are drawn.
+export function createSceneView({ immersive = true, controller }) {
   const renderer = new THREE.WebGLRenderer({ alpha: true, antialias: true });
   renderer.setPixelRatio(devicePixelRatio);
   renderer.xr.enabled = immersive;
