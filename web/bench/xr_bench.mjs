@@ -18,7 +18,7 @@ await visit.open();
 // module the page imports): the rest is the core's frames and the sync of drawing, anchors and
 // sound.
 await visit.page.evaluate(async () => {
-  const { Scene } = await import('/vendor/three/build/three.module.js');
+  const { Scene } = await import('/vendor/three.js');
   let drawing = 0;
   let renderStart = 0;
   Scene.prototype.onBeforeRender = () => { renderStart = performance.now(); };

@@ -9,7 +9,7 @@ import { startLoop } from './loop.js';
 import { startOffline } from './offline.js';
 import { createPermissions } from './permissions.js';
 import { settingsGet, settingsSet } from './settings.js';
-import { showSiteFileError, useSiteFile } from './site_file.js';
+import { showSiteFileError, siteFileFiles, useSiteFile } from './site_file.js';
 import { createUi } from './ui.js';
 import { arSupported } from './xr.js';
 import { createArView } from './xr-session.js';
@@ -99,7 +99,7 @@ const arView = createArView({
 });
 
 addEventListener('resize', () => app.resize(...screenSize()));
-startOffline(document.getElementById('offline-status'));
+startOffline(document.getElementById('offline-status'), siteFileFiles());
 installBack(() => app.backKey());
 app.boot();
 startLoop(app, arView, () => {

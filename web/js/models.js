@@ -2,7 +2,6 @@
 // page) where there is one, otherwise a placeholder made here, distinct per template in shape and
 // colour, about 1 to 2 m tall at scale 1, standing on its origin, with the site's name above it.
 import * as THREE from 'three';
-import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 import { fileExists } from './files.js';
 import { siteModelUrl } from './site_file.js';
 
@@ -85,9 +84,14 @@ export function placeholder(template) {
 }
 
 // The site's own model of each template, looked for once: a promise of a scene to clone, or of
-// null when the site has none.
+// null when the site has none. The loader is fetched only for a site that has a model: most walks
+// have none.
 export function createModelSource() {
-  const loader = new GLTFLoader();
+  let loader = null;
+  const load = (url) => {
+    loader ??= import('three/addons/loaders/GLTFLoader.js').then(({ GLTFLoader }) => new GLTFLoader());
+    return loader.then((gltf) => gltf.loadAsync(url));
+  };
   const found = new Map();
   return (template) => {
     if (!found.has(template)) {
@@ -95,7 +99,7 @@ export function createModelSource() {
       const url = named ?? `models/${template}.glb`;
       const exists = named ? Promise.resolve(true) : fileExists(url);
       found.set(template, exists.then((there) =>
-        there ? loader.loadAsync(url).then((gltf) => gltf.scene, () => null) : null));
+        there ? load(url).then((gltf) => gltf.scene, () => null) : null));
     }
     return found.get(template).then((scene) => scene && scene.clone(true));
   };

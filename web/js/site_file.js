@@ -1,6 +1,7 @@
 // The page's own site file, when it has one: ?sites=URL (this page's origin only), else a
 // sites.geojson beside the page. Its sites replace the built-in table in the core, and their models
-// and sounds are the files it names, in its folder. The file is parsed here; the core checks every
+// and sounds are the files it names, in the models/ and sounds/ folders beside it, as the site's
+// own models and sounds are for the built-in table. The file is parsed here; the core checks every
 // value (Module.useSites), so the rules live in one place.
 import { fileExists } from './files.js';
 
@@ -33,7 +34,12 @@ export async function useSiteFile(Module, params) {
   }
   const answer = Module.useSites(document, name);
   if (answer.error !== undefined) throw new Error(answer.error);
-  given = { folder: new URL('.', url), sites: new Map(answer.sites.map((site) => [site.name, site])) };
+  given = {
+    url,
+    byAddress: asked !== null,
+    folder: new URL('.', url),
+    sites: new Map(answer.sites.map((site) => [site.name, site])),
+  };
   return true;
 }
 
@@ -46,15 +52,30 @@ export function showSiteFileError(message) {
 }
 
 // The URL of the model the site file names for `template`; null without a site file.
+const modelUrl = ({ model }) => new URL(`models/${model}`, given.folder).href;
+const soundUrl = ({ sound }) => new URL(`sounds/${sound}`, given.folder).href;
+
 export function siteModelUrl(template) {
   const site = given?.sites.get(template);
-  return site ? new URL(site.model, given.folder).href : null;
+  return site ? modelUrl(site) : null;
 }
 
 // The URLs of the recording the site file names for `template` (none for a silent site); null
 // without a site file.
 export function siteSoundUrls(template) {
   if (given === null) return null;
-  const sound = given.sites.get(template)?.sound;
-  return sound ? [new URL(sound, given.folder).href] : [];
+  const site = given.sites.get(template);
+  return site?.sound ? [soundUrl(site)] : [];
+}
+
+// The files of a site file given by address, which the site's assembly did not see: the file,
+// its models and its sounds. Null otherwise.
+export function siteFileFiles() {
+  if (!given?.byAddress) return null;
+  const sites = [...given.sites.values()];
+  return {
+    file: given.url.href,
+    models: sites.map(modelUrl),
+    sounds: sites.filter(({ sound }) => sound).map(soundUrl),
+  };
 }

@@ -55,6 +55,10 @@ function recordLoads(page) {
   return loads;
 }
 
+// The build's files of `site` with their hashes, as its worker has them.
+const filesOf = (site) =>
+  JSON.parse(/const kFiles = (\{[^}]*\});/.exec(readFileSync(join(siteDirs[site], 'sw.js'), 'utf8'))[1]);
+
 const cacheNameOf = (site) =>
   JSON.parse(/kOffline = (.*);/.exec(readFileSync(join(siteDirs[site], 'js/build.js'), 'utf8'))[1]).cache;
 
@@ -129,10 +133,15 @@ test('a new build, once saved whole, opens in every page that starts, while a ru
   await first.page.waitForFunction(async (old) => !(await caches.has(old)), cacheNameOf('first'),
                                    { polling: 100 });
 
+  // A file the two builds share may come from either site (the browser keeps what it fetched):
+  // the build a load is of is the one of every file that differs.
+  const [firstFiles, secondFiles] = ['first', 'second'].map(filesOf);
+  const differing = new Set(Object.keys(secondFiles).filter((path) => firstFiles[path] !== secondFiles[path]));
   const siteOf = (load) => {
-    const names = new Set(load.map(({ site }) => site));
+    const names = new Set(load.filter(({ path }) => differing.has(path.slice(1) || 'index.html'))
+      .map(({ site }) => site));
     assert.equal(names.size, 1, `one load, files of two sites: ${JSON.stringify(load)}`);
-    return load[0].site;
+    return [...names][0];
   };
   assert.deepEqual(firstLoads.map(siteOf), ['first', 'first', 'second']);
   assert.deepEqual(secondLoads.map(siteOf), ['second']);
