@@ -235,8 +235,9 @@ async function respond(event, path) {
 
 // Keeps the files of a site file that a page was given by address (the file, its models and
 // sounds, and the model loader when it names a model), so that the page starts offline too. A
-// file of the build goes into the build's copy; a file the server does not have is not needed;
-// one that cannot be fetched now is missing unless an earlier copy is kept.
+// file of the build goes into the build's copy; a file the server does not have is kept as that
+// answer, so that offline the page meets what it met online; one that cannot be fetched now is
+// missing unless an earlier copy is kept.
 async function keep(urls) {
   const kept = await caches.open(kOffline.kept);
   const paths = urls.map((url) => ownPath(new Request(new URL(url, scope)))).filter(Boolean);
@@ -246,8 +247,7 @@ async function keep(urls) {
   await Promise.all(paths.filter((path) => !own.includes(path)).map(async (path) => {
     try {
       const response = await fetch(path, { cache: 'no-cache' });
-      if (response.ok) await kept.put(path, response);
-      else if (response.status === 404) await kept.delete(path);
+      if (response.ok || response.status === 404) await kept.put(path, response);
       else if (!(await kept.match(path))) missing.push(path);
     } catch {
       if (!(await kept.match(path))) missing.push(path);

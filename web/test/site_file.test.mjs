@@ -1,5 +1,6 @@
-// A page with a site file of its own: its sites replace the built-in ones, their sounds are the
-// file's, and a file that cannot be used stops the page with the core's one line.
+// A page with a site file of its own: its sites replace the built-in ones, their models and sounds
+// are the file's, also offline, and a file that cannot be used stops the page with the core's one
+// line.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -8,7 +9,8 @@ import { after, before, test } from 'node:test';
 import { kSiteCell } from '../harness/app_lines.mjs';
 import { kSite, startBrowser } from '../harness/browser.mjs';
 import { assembleSite } from '../harness/sites.mjs';
-import { newXrPage } from '../harness/xr-harness.mjs';
+import { boxModel } from '../harness/model.mjs';
+import { hueDistance, newXrPage, screenChange } from '../harness/xr-harness.mjs';
 import { serve } from '../tools/serve.mjs';
 
 const kNoZone = { latitude: 44.4985, longitude: 11.2855, accuracy: 5 };
@@ -20,7 +22,7 @@ const site = (properties, coordinates = [kSite.longitude, kSite.latitude]) => ({
 const collection = (...features) => JSON.stringify({ type: 'FeatureCollection', features });
 
 const kOwnSites = collection(site({
-  name: 'Fountain', zones: [kSiteCell], plane: { distance: 4 },
+  name: 'Fountain', zones: [kSiteCell], plane: { distance: 4 }, model: 'fountain.glb',
   sound: { file: 'fountain.ogg', rolloff: 'linear', minDistance: 3, maxDistance: 33 },
 }));
 const kBadSites = collection(site({ name: 'Fountain', plane: { distance: 4.5 } }));
@@ -28,7 +30,9 @@ const kBadSites = collection(site({ name: 'Fountain', plane: { distance: 4.5 } }
 const dir = mkdtempSync(join(tmpdir(), 'sitewalk-site-file-'));
 let browser;
 before(async () => {
-  assembleSite(dir, { 'sites.geojson': kOwnSites, 'bad.geojson': kBadSites });
+  assembleSite(dir, {
+    'sites.geojson': kOwnSites, 'bad.geojson': kBadSites, 'models/fountain.glb': boxModel(),
+  });
   browser = await startBrowser(await serve(dir, 0));
 });
 after(async () => {
@@ -48,6 +52,26 @@ test('the sites.geojson beside the page replaces the built-in sites, with its ow
   await visit.page.waitForFunction(() => window.__sitewalkSound.panners().length > 0);
   assert.deepEqual(await visit.page.evaluate(() => window.__sitewalkSound.panners()),
                    [{ template: 'Fountain', distanceModel: 'linear', refDistance: 3, maxDistance: 33 }]);
+  await visit.close();
+});
+
+test('offline, a site of the site file shows its own model, from the models folder the assembly saw', async () => {
+  const visit = await newXrPage(browser, { position: kNoZone });
+  await visit.open();
+  await visit.page.locator('#offline-status', { hasText: /^Ready for offline use$/ }).waitFor();
+  await visit.context.setOffline(true);
+  await visit.open();
+  await visit.tapToStart();
+  await visit.page.waitForTimeout(1000);
+  const empty = await visit.page.screenshot();
+  await visit.context.setGeolocation(kSite);
+  await visit.waitForLine(/^ARobjPlacement: Obj Fountain placed at /);
+  await visit.page.waitForFunction(() => performance.getEntriesByType('resource')
+    .some(({ name }) => name.endsWith('/models/fountain.glb')));
+  await visit.page.waitForTimeout(500);
+  const shown = await screenChange(visit.context, empty, await visit.page.screenshot());
+  assert.ok(shown.middlePixels > 500 && hueDistance(shown.hue, 120) < 25,
+            `the model's green in the middle of the view: ${JSON.stringify(shown)}`);
   await visit.close();
 });
 
