@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { bundleThree, kThreeEntries } from './bundle.mjs';
 import { compressBeside, isCompressedCopy } from './delivery.mjs';
 import { icons } from './icons.mjs';
+import { withPreloads } from './preload.mjs';
 
 const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const repoDir = resolve(webDir, '..');
@@ -80,6 +81,8 @@ for (const name of kModule) {
   copy(join(moduleDir, name), join(site, name));
   shipped.push(name);
 }
+const pagePath = join(site, 'index.html');
+writeFileSync(pagePath, withPreloads(site, readFileSync(pagePath, 'utf8'), ['sitewalk_web.wasm']));
 const three = await bundleThree(join(webDir, 'js'), join(site, 'vendor'));
 shipped.push(...three.always.map((path) => join('vendor', path)));
 const listed = {};
