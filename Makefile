@@ -58,7 +58,7 @@ web-test-core: web-build
 web/node_modules/.package-lock.json: web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
 
-# The static site: the page, the module and the vendored three.js, ready for any HTTPS host.
+# The static site: the page, the module and the bundled three.js, ready for any HTTPS host.
 web-site: web-build web/node_modules/.package-lock.json
 	node web/tools/assemble.mjs $(WEB_BUILD)/site
 
