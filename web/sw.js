@@ -194,9 +194,12 @@ const listOf = (paths) => paths.join(', ');
 function cannotStart(paths) {
   const text = `Not ready for offline use: missing ${listOf(paths)}. ` +
                'Connect to the network and open the guide again.';
+  const html = text.replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
   return new Response(
     '<!doctype html><meta charset="utf-8"><meta name="viewport" content="width=device-width">' +
-    `<title>sitewalk</title><p id="offline-status" role="status">${text}</p>`,
+    '<meta name="color-scheme" content="dark"><title>sitewalk</title>' +
+    '<p id="offline-status" role="status" style="font: 1.1rem/1.5 system-ui, sans-serif; ' +
+    `margin: 2rem 1.5rem">${html}</p>`,
     { status: 503, headers: { 'Content-Type': 'text/html; charset=utf-8' } });
 }
 
@@ -214,8 +217,8 @@ async function navigate(event, path) {
   if (page && bad.length === 0) return page;
   try {
     return await fetch(event.request);
-  } catch (error) {
-    const needed = bad.filter((path) => !kSiteData.test(path)).sort();
+  } catch {
+    const needed = bad.filter((file) => !kSiteData.test(file)).sort();
     if (needed.length > 0 || !page) return cannotStart(needed.length > 0 ? needed : [path]);
     return page;
   }
@@ -242,8 +245,9 @@ async function keep(urls) {
   const kept = await caches.open(kOffline.kept);
   const paths = urls.map((url) => ownPath(new Request(new URL(url, scope)))).filter(Boolean);
   const own = paths.filter((path) => buildDigest(path));
-  const missing = await fill(await caches.open(kOffline.cache),
-                             own.filter((path) => !Object.hasOwn(kFiles, path)));
+  // The optional files are the loader and what only it imports: one of them asks for all.
+  const optional = own.some((path) => Object.hasOwn(kOptionalFiles, path)) ? Object.keys(kOptionalFiles) : [];
+  const missing = await fill(await caches.open(kOffline.cache), optional);
   await Promise.all(paths.filter((path) => !own.includes(path)).map(async (path) => {
     try {
       const response = await fetch(path, { cache: 'no-cache' });

@@ -99,8 +99,8 @@ for (const folder of kSiteFiles) {
   listed[folder] = names;
   shipped.push(`${folder}/index.json`, ...names.map((name) => `${folder}/${name}`));
 }
-// A site file dropped into the site folder (its models and sounds beside it) replaces the core's
-// built-in site table; the folder's own listing tells the page whether there is one.
+// A site file dropped into the site folder (its models and sounds in the folders above) replaces
+// the core's built-in site table; the folder's own listing tells the page whether there is one.
 const siteFile = existsSync(join(site, kSiteFile)) ? [kSiteFile] : [];
 writeFileSync(join(site, 'index.json'), `${JSON.stringify(siteFile)}\n`);
 shipped.push('index.json', ...siteFile);
