@@ -15,10 +15,12 @@ function listOf(paths) {
 // the next start), or the files missing from it; `kept`: null, 'saving', or the files of the
 // page's site file that could not be kept.
 function describe({ own, replaced, update, kept }) {
-  if (own === 'saving' || kept === 'saving') return 'Saving the guide for offline use…';
+  const saving = 'Saving the guide for offline use…';
+  if (own === 'saving') return saving;
   // A newer build saved whole is what opens offline, whatever this page's own copy lacks.
   const ownMissing = own === 'ready' || update === 'ready' ? [] : own;
-  const missing = [...ownMissing, ...(kept ?? [])];
+  if (ownMissing.length === 0 && kept === 'saving') return saving;
+  const missing = [...ownMissing, ...(Array.isArray(kept) ? kept : [])];
   if (missing.length > 0) return `Not ready for offline use: missing ${listOf(missing)}`;
   const notes = [];
   if (replaced.length > 0) notes.push(`replaced damaged ${listOf(replaced)}`);

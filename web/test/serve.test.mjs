@@ -26,7 +26,10 @@ before(async () => {
   server = await serve(root, 0);
   port = server.address().port;
 });
-after(() => new Promise((done) => server.close(done)));
+after(() => new Promise((done) => {
+  server.close(done);
+  server.closeAllConnections();
+}));
 
 // A raw request, so that the path reaches the server exactly as written.
 const get = (path, headers = {}) => new Promise((done, failed) => {
