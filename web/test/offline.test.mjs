@@ -1,6 +1,7 @@
-// The guide without the network: installable, saved whole on the first visit, booting and
-// entering the AR scene offline, moving to a new build only whole, and naming what it could not
-// save.
+// The guide without the network: installable, saved whole on the first visit with each file
+// downloaded once, booting and entering the AR scene offline, moving to a new build only whole and
+// never under a walk, naming what it could not save, and repairing a copy that was damaged or
+// lost files, with a status line that says what a reload offline would do.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
