@@ -31,7 +31,7 @@ const kGivenSites = JSON.stringify({
 const dir = mkdtempSync(join(tmpdir(), 'sitewalk-offline-'));
 const siteDirs = {
   first: join(dir, 'first'), second: join(dir, 'second'), broken: join(dir, 'broken'),
-  redeployed: join(dir, 'redeployed'),
+  redeployed: join(dir, 'redeployed'), plain: join(dir, 'plain'),
 };
 let sites;
 let browser;
@@ -39,6 +39,7 @@ before(async () => {
   assembleSite(siteDirs.first, { ...kOwnFiles, 'parks/walk.geojson': kGivenSites });
   assembleSite(siteDirs.second, { ...kOwnFiles, 'models/Medusa.glb': 'a new model' });
   assembleSite(siteDirs.redeployed, { ...kOwnFiles, 'models/Buddha.glb': 'a new model' });
+  assembleSite(siteDirs.plain);
   assembleSite(siteDirs.broken, kOwnFiles);
   rmSync(join(siteDirs.broken, 'models/Buddha.glb'));
   sites = await serveSites(siteDirs);
@@ -169,6 +170,24 @@ test('a new build, once saved whole, opens in every page that starts, while a ru
   }
   assert.deepEqual([...first.problems(), ...second.problems()], []);
   await first.close();
+});
+
+test('a site without models neither loads nor keeps the model loader', async () => {
+  sites.show('plain');
+  const visit = await browser.newPage({ arSupported: true, grant: true });
+  sites.requests.length = 0;
+  await visit.open();
+  await visit.waitForLines(kMenu.length + 1);
+  await visit.page.locator('[data-object="AR button"]:enabled').click();
+  await visit.page.locator('#cell-label', { hasText: kSiteCell }).waitFor();
+  await statusShows(visit.page, kReady);
+  const loader = /gltf-?loader/i;
+  assert.deepEqual(sites.requests.filter(({ path }) => loader.test(path)), []);
+  assert.equal(await visit.page.evaluate(async (pattern) => {
+    const cached = await Promise.all((await caches.keys()).map(async (name) => (await caches.open(name)).keys()));
+    return cached.flat().some(({ url }) => new RegExp(pattern, 'i').test(url));
+  }, loader.source), false);
+  await visit.close();
 });
 
 test('a file missing when the guide is saved is named on the page, and nothing of that copy is kept', async () => {
