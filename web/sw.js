@@ -22,7 +22,8 @@ const kPages = `${kOffline.prefix}pages`;
 const pageRecord = (clientId) => `pages/${clientId}`;
 const pageCaches = new Map();
 
-// The files a page cannot start without, unlike a site's models and sounds.
+// A site's models and sounds with their listings: a page starts without them, and they may be
+// large.
 const kSiteData = /^(models|sounds)\//;
 
 const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
@@ -77,20 +78,20 @@ async function save() {
   await self.skipWaiting();
 }
 
-// The last check of the copy: files found damaged and replaced since, files still missing, and
-// the repair under way, if any.
+// What the checks since the last start of a page found: files found damaged and replaced, files
+// still missing; and the check or repair under way, if any.
 const copyState = { replaced: [], missing: [], repair: Promise.resolve() };
 
-// Files of the copy that are not as the build has them: gone (`absent`) or with other bytes
-// (`damaged`). Those are dropped, and with them the mark of a complete copy.
-async function audit() {
+// Files among `paths` that are not as the build has them in its copy: gone (`absent`) or with
+// other bytes (`damaged`). Those are dropped, and with them the mark of a complete copy.
+async function audit(paths) {
   const cache = await caches.open(kOffline.cache);
   const absent = [];
   const damaged = [];
-  await Promise.all(Object.entries(kFiles).map(async ([path, digest]) => {
+  await Promise.all(paths.map(async (path) => {
     const response = await cache.match(path);
     if (!response) absent.push(path);
-    else if ((await digestOf(response)) !== digest) damaged.push(path);
+    else if ((await digestOf(response)) !== kFiles[path]) damaged.push(path);
   }));
   if (absent.length + damaged.length > 0) {
     await cache.delete(kOffline.complete);
@@ -100,11 +101,12 @@ async function audit() {
 }
 
 async function repair({ absent, damaged }) {
+  if (absent.length + damaged.length === 0) return;
   const cache = await caches.open(kOffline.cache);
   const missing = await fill(cache, [...absent, ...damaged]);
-  copyState.missing = missing;
-  copyState.replaced = damaged.filter((path) => !missing.includes(path)).sort();
-  if (missing.length === 0) await cache.put(kOffline.complete, new Response(''));
+  copyState.missing = [...copyState.missing, ...missing].sort();
+  copyState.replaced = [...copyState.replaced, ...damaged.filter((path) => !missing.includes(path))].sort();
+  if (copyState.missing.length === 0) await cache.put(kOffline.complete, new Response(''));
   await tellPages(report());
 }
 
@@ -114,18 +116,20 @@ function report() {
     : { cache: kOffline.cache, saved: true, replaced: copyState.replaced };
 }
 
-// Checks the copy once per start of a page, one check at a time.
+// Checks the copy once per start of a page, one check at a time: first the files the page needs
+// to start, which its navigation waits for, then the site's models and sounds, which may be
+// large, while the page starts. Resolves to what the first check found.
 function checkCopy() {
-  const check = copyState.repair.then(audit);
-  copyState.repair = check.then((found) => {
-    if (found.absent.length + found.damaged.length === 0) {
-      copyState.replaced = [];
-      copyState.missing = [];
-      return undefined;
-    }
-    return repair(found);
+  const paths = Object.keys(kFiles);
+  const first = copyState.repair.then(() => {
+    copyState.replaced = [];
+    copyState.missing = [];
+    return audit(paths.filter((path) => !kSiteData.test(path)));
   });
-  return check;
+  copyState.repair = first.then(repair)
+    .then(() => audit(paths.filter((path) => kSiteData.test(path))))
+    .then(repair);
+  return first;
 }
 
 async function recordPage(clientId, cacheName) {
@@ -218,9 +222,7 @@ async function navigate(event, path) {
   try {
     return await fetch(event.request);
   } catch {
-    const needed = bad.filter((file) => !kSiteData.test(file)).sort();
-    if (needed.length > 0 || !page) return cannotStart(needed.length > 0 ? needed : [path]);
-    return page;
+    return cannotStart(bad.length > 0 ? bad.sort() : [path]);
   }
 }
 
