@@ -7,14 +7,25 @@ import { fileExists } from './files.js';
 
 const kBeside = 'sites.geojson';
 
-// The folder of the site file and each site's files by site name; null for the built-in table.
+// The site file (its address, whether the page was given it by address, its folder) and each
+// site by name; null for the built-in table.
 let given = null;
+
+// How each site's object is drawn, by site name: {base, height} (docs/site-file.md).
+let looks = new Map();
+const kDefaultLook = { base: 'ground', height: null };
+const looksOf = (sites) => new Map(sites.map(({ name, base, height }) => [name, { base, height }]));
+
+export const siteLook = (template) => looks.get(template) ?? kDefaultLook;
 
 // Hands the site file to the core before the app is made; false without one. Throws an Error
 // with one line for a file that cannot be used.
 export async function useSiteFile(Module, params) {
   const asked = params.get('sites');
-  if (asked === null && !(await fileExists(`./${kBeside}`))) return false;
+  if (asked === null && !(await fileExists(`./${kBeside}`))) {
+    looks = looksOf(Module.builtInSites());
+    return false;
+  }
   const url = new URL(asked ?? kBeside, location.href);
   const name = asked ?? kBeside;
   if (url.origin !== location.origin) {
@@ -40,6 +51,7 @@ export async function useSiteFile(Module, params) {
     folder: new URL('.', url),
     sites: new Map(answer.sites.map((site) => [site.name, site])),
   };
+  looks = looksOf(answer.sites);
   return true;
 }
 
@@ -51,10 +63,10 @@ export function showSiteFileError(message) {
   shown.hidden = false;
 }
 
-// The URL of the model the site file names for `template`; null without a site file.
 const modelUrl = ({ model }) => new URL(`models/${model}`, given.folder).href;
 const soundUrl = ({ sound }) => new URL(`sounds/${sound}`, given.folder).href;
 
+// The URL of the model the site file names for `template`; null without a site file.
 export function siteModelUrl(template) {
   const site = given?.sites.get(template);
   return site ? modelUrl(site) : null;

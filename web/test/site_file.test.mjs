@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 import { kSiteCell } from '../harness/app_lines.mjs';
 import { kSite, startBrowser } from '../harness/browser.mjs';
 import { assembleSite } from '../harness/sites.mjs';
-import { boxModel } from '../harness/model.mjs';
+import { boxGlb } from '../harness/glb.mjs';
 import { hueDistance, newXrPage, screenChange } from '../harness/xr-harness.mjs';
 import { serve } from '../tools/serve.mjs';
 
@@ -31,7 +31,7 @@ const dir = mkdtempSync(join(tmpdir(), 'sitewalk-site-file-'));
 let browser;
 before(async () => {
   assembleSite(dir, {
-    'sites.geojson': kOwnSites, 'bad.geojson': kBadSites, 'models/fountain.glb': boxModel(),
+    'sites.geojson': kOwnSites, 'bad.geojson': kBadSites, 'models/fountain.glb': boxGlb({ width: 1, height: 1.5, depth: 1, colour: 0x00ff00 }),
   });
   browser = await startBrowser(await serve(dir, 0));
 });

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "placement/built_in_sites.h"
 #include "placement/site_properties.h"
 #include "placement/site_table.h"
 #include "platform/sound_source.h"
@@ -163,8 +164,24 @@ SiteValue SiteValueOf(const val& value, int depth = 0) {
   return converted;
 }
 
-// The page's parsed site file made the table of the app created next: {sites: [{name, model,
-// sound}]}, the sound a file name or null; {error} with the one-line message for a bad file.
+// What the page draws and plays for each of `sites`: [{name, model, sound, base, height}], the
+// sound a file name or null, the height in metres or null.
+val PageSites(const std::vector<SiteEntry>& sites) {
+  val out = val::array();
+  for (const SiteEntry& site : sites) {
+    val files = val::object();
+    files.set("name", site.name);
+    files.set("model", site.model);
+    files.set("sound", site.sound ? val(site.sound->file) : val::null());
+    files.set("base", std::string(SiteBaseNameOf(site.base)));
+    files.set("height", site.height ? val(*site.height) : val::null());
+    out.call<void>("push", files);
+  }
+  return out;
+}
+
+// The page's parsed site file made the table of the app created next: {sites: PageSites};
+// {error} with the one-line message for a bad file.
 val UseSitesFromPage(const val& document, const std::string& fileName) {
   val answer = val::object();
   Result<std::shared_ptr<const SiteTable>> table =
@@ -173,17 +190,13 @@ val UseSitesFromPage(const val& document, const std::string& fileName) {
     answer.set("error", table.error());
     return answer;
   }
-  val sites = val::array();
-  for (const SiteEntry& site : (*table)->sites()) {
-    val files = val::object();
-    files.set("name", site.name);
-    files.set("model", site.model);
-    files.set("sound", site.sound ? val(site.sound->file) : val::null());
-    sites.call<void>("push", files);
-  }
   UseSiteTable(*table);
-  answer.set("sites", sites);
+  answer.set("sites", PageSites((*table)->sites()));
   return answer;
+}
+
+val BuiltInSitesForPage() {
+  return PageSites(BuiltInSites());
 }
 
 }  // namespace
@@ -208,6 +221,7 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
       .function("sceneName", &SceneNameOf);
   emscripten::function("createApp", &CreateApp);
   emscripten::function("useSites", &UseSitesFromPage);
+  emscripten::function("builtInSites", &BuiltInSitesForPage);
   emscripten::constant("maxSiteFileBytes", static_cast<double>(kMaxSiteFileBytes));
 }
 
