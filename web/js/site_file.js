@@ -45,11 +45,14 @@ export async function useSiteFile(Module, params) {
   }
   const answer = Module.useSites(document, name);
   if (answer.error !== undefined) throw new Error(answer.error);
+  // Features become sites one for one, in order; a site whose feature names no model has none, so
+  // that the page asks for no file the author did not name.
+  const named = document.features.map((feature) => Object.hasOwn(feature.properties, 'model'));
   given = {
     url,
     byAddress: asked !== null,
     folder: new URL('.', url),
-    sites: new Map(answer.sites.map((site) => [site.name, site])),
+    sites: new Map(answer.sites.map((site, i) => [site.name, { ...site, model: named[i] ? site.model : null }])),
   };
   looks = looksOf(answer.sites);
   return true;
@@ -63,13 +66,15 @@ export function showSiteFileError(message) {
   shown.hidden = false;
 }
 
-const modelUrl = ({ model }) => new URL(`models/${model}`, given.folder).href;
-const soundUrl = ({ sound }) => new URL(`sounds/${sound}`, given.folder).href;
+const modelUrl = (model) => new URL(`models/${model}`, given.folder).href;
+const soundUrl = (sound) => new URL(`sounds/${sound}`, given.folder).href;
 
-// The URL of the model the site file names for `template`; null without a site file.
+// The URL of the model the site file names for `template`: null for a site it names none for,
+// undefined without a site file.
 export function siteModelUrl(template) {
-  const site = given?.sites.get(template);
-  return site ? modelUrl(site) : null;
+  if (given === null) return undefined;
+  const model = given.sites.get(template)?.model;
+  return model ? modelUrl(model) : null;
 }
 
 // The URLs of the recording the site file names for `template` (none for a silent site); null
@@ -77,7 +82,7 @@ export function siteModelUrl(template) {
 export function siteSoundUrls(template) {
   if (given === null) return null;
   const site = given.sites.get(template);
-  return site?.sound ? [soundUrl(site)] : [];
+  return site?.sound ? [soundUrl(site.sound)] : [];
 }
 
 // The files of a site file given by address, which the site's assembly did not see: the file,
@@ -87,7 +92,7 @@ export function siteFileFiles() {
   const sites = [...given.sites.values()];
   return {
     file: given.url.href,
-    models: sites.map(modelUrl),
-    sounds: sites.filter(({ sound }) => sound).map(soundUrl),
+    models: sites.filter(({ model }) => model).map(({ model }) => modelUrl(model)),
+    sounds: sites.filter(({ sound }) => sound).map(({ sound }) => soundUrl(sound)),
   };
 }

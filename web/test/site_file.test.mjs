@@ -22,17 +22,16 @@ const site = (properties, coordinates = [kSite.longitude, kSite.latitude]) => ({
 const collection = (...features) => JSON.stringify({ type: 'FeatureCollection', features });
 
 const kOwnSites = collection(site({
-  name: 'Fountain', zones: [kSiteCell], plane: { distance: 4 }, model: 'fountain.glb',
+  name: 'Fountain', zones: [kSiteCell], plane: { distance: 4 },
   sound: { file: 'fountain.ogg', rolloff: 'linear', minDistance: 3, maxDistance: 33 },
 }));
+const kModelSites = collection(site({ name: 'Fountain', zones: [kSiteCell], model: 'fountain.glb' }));
 const kBadSites = collection(site({ name: 'Fountain', plane: { distance: 4.5 } }));
 
 const dir = mkdtempSync(join(tmpdir(), 'sitewalk-site-file-'));
 let browser;
 before(async () => {
-  assembleSite(dir, {
-    'sites.geojson': kOwnSites, 'bad.geojson': kBadSites, 'models/fountain.glb': boxGlb({ width: 1, height: 1.5, depth: 1, colour: 0x00ff00 }),
-  });
+  assembleSite(dir, { 'sites.geojson': kOwnSites, 'bad.geojson': kBadSites });
   browser = await startBrowser(await serve(dir, 0));
 });
 after(async () => {
@@ -40,8 +39,12 @@ after(async () => {
   rmSync(dir, { recursive: true, force: true });
 });
 
-test('the sites.geojson beside the page replaces the built-in sites, with its own sound', async () => {
+test('the sites.geojson beside the page replaces the built-in sites, with its own sound and no model asked for', async () => {
   const visit = await newXrPage(browser, { position: kNoZone });
+  const models = [];
+  visit.page.on('request', (request) => {
+    if (request.url().endsWith('.glb')) models.push(request.url());
+  });
   await visit.open();
   await visit.tapToStart();
   await visit.context.setGeolocation(kArciere);
@@ -52,11 +55,19 @@ test('the sites.geojson beside the page replaces the built-in sites, with its ow
   await visit.page.waitForFunction(() => window.__sitewalkSound.panners().length > 0);
   assert.deepEqual(await visit.page.evaluate(() => window.__sitewalkSound.panners()),
                    [{ template: 'Fountain', distanceModel: 'linear', refDistance: 3, maxDistance: 33 }]);
+  assert.deepEqual(models, []);
   await visit.close();
 });
 
-test('offline, a site of the site file shows its own model, from the models folder the assembly saw', async () => {
-  const visit = await newXrPage(browser, { position: kNoZone });
+test('offline, a site of the site file shows its own model, from the models folder the assembly saw', async (t) => {
+  const withModel = join(dir, 'with-model');
+  assembleSite(withModel, {
+    'sites.geojson': kModelSites,
+    'models/fountain.glb': boxGlb({ width: 1, height: 1.5, depth: 1, colour: 0x00ff00 }),
+  });
+  const own = await startBrowser(await serve(withModel, 0));
+  t.after(() => own.close());
+  const visit = await newXrPage(own, { position: kNoZone });
   await visit.open();
   await visit.page.locator('#offline-status', { hasText: /^Ready for offline use$/ }).waitFor();
   await visit.context.setOffline(true);
