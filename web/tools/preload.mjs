@@ -5,7 +5,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join, normalize } from 'node:path';
 
 const kStaticImport = /^\s*import\s(?:[^;]*?\sfrom\s*)?['"](\.{1,2}\/[^'"]+)['"]/gm;
-const kEntry = /<script type="module" src="([^"]+)"><\/script>/;
+const kEntry = /<script type="module" src="([^"]+)"[^>]*><\/script>/;
 
 // The modules `entry` (a path in `site`) imports without waiting, itself left out. A module the
 // assembly writes later (the build's own) is named but not read.
