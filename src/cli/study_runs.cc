@@ -11,7 +11,7 @@
 
 #include "cli/visit.h"
 #include "cli/visit_command.h"
-#include "cli/walk_from_track.h"
+#include "visit/walk_from_track.h"
 
 namespace sitewalk {
 namespace {

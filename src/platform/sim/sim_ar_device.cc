@@ -47,6 +47,13 @@ glm::vec2 SimArDevice::Ground(size_t point) const {
   return {static_cast<float>(east), static_cast<float>(north)};
 }
 
+std::optional<glm::vec2> SimArDevice::GroundAt(double latitude, double longitude) const {
+  if (!origin_) return std::nullopt;
+  double east = 0, north = 0, up = 0;
+  origin_->enu.Forward(latitude, longitude, 0.0, east, north, up);
+  return glm::vec2(static_cast<float>(east), static_cast<float>(north));
+}
+
 const SimArDevice::Segment& SimArDevice::SegmentFrom(size_t index) const {
   const WalkPoints& points = walker_.points();
   if (!segment_ || segment_->index != index || segment_->walkSize != points.size()) {

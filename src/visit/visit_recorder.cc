@@ -1,4 +1,4 @@
-#include "cli/visit_recorder.h"
+#include "visit/visit_recorder.h"
 
 #include <cmath>
 

@@ -1,0 +1,47 @@
+// The preview's options from its address, with the names and defaults of `sitewalk tour`:
+// route=park|town|sites (sites: the walk made from the page's site file, the default when
+// ?sites= names one), controller, noise (metres), seed, tau (seconds), hold (seconds), speed
+// (1, 4, 16 or max) and play (start at once).
+
+const kRoutes = ['park', 'town', 'sites'];
+const kControllers = ['plane', 'coordinates'];
+export const kSpeeds = ['1', '4', '16', 'max'];
+
+// The command's own limits: a day of correlation or hold, 10 km of noise.
+const kNumbers = [
+  { name: 'noise', max: 10000, fallback: 0 },
+  { name: 'tau', max: 86400, fallback: 0 },
+  { name: 'hold', max: 86400, fallback: 0 },
+];
+const kMaxSeed = 2 ** 53;
+
+function choice(params, name, choices, fallback) {
+  const given = params.get(name);
+  if (given === null) return fallback;
+  if (!choices.includes(given)) throw new Error(`${name}: "${given}" is not one of ${choices.join('|')}`);
+  return given;
+}
+
+// Throws an Error with one line for a value the command would refuse.
+export function previewOptions(params) {
+  const options = {
+    route: choice(params, 'route', kRoutes, params.has('sites') ? 'sites' : 'park'),
+    controller: choice(params, 'controller', kControllers, 'plane'),
+    speed: choice(params, 'speed', kSpeeds, '1'),
+    play: params.has('play'),
+  };
+  for (const { name, max, fallback } of kNumbers) {
+    const given = params.get(name);
+    const value = given === null ? fallback : Number(given);
+    if (given !== null && (given.trim() === '' || !Number.isFinite(value) || value < 0 || value > max)) {
+      throw new Error(`${name}: "${given}" is not a number from 0 to ${max}`);
+    }
+    options[name] = value;
+  }
+  const seed = params.get('seed');
+  options.seed = seed === null ? 1 : Number(seed);
+  if (seed !== null && !(/^\d+$/.test(seed) && options.seed <= kMaxSeed)) {
+    throw new Error(`seed: "${seed}" is not a whole number from 0 to ${kMaxSeed}`);
+  }
+  return options;
+}
