@@ -6,6 +6,7 @@ import { startOffline } from '../offline.js';
 import { showSiteFileError, useSiteFile } from '../site_file.js';
 import { createSound } from '../sound.js';
 import { createControls } from './controls.js';
+import { createLogPanel } from './log_panel.js';
 import { createMap } from './map.js';
 import { previewOptions } from './options.js';
 import { createPreviewView } from './view.js';
@@ -36,7 +37,9 @@ try {
 }
 startOffline(element('offline-status'));
 
-const log = createLog(element('log-panel'));
+// The console gets each line as the guide writes it; the panel gets them a frame at a time.
+const log = createLog(null);
+const panel = createLogPanel(element('log-panel'));
 const view = createPreviewView(element('view'));
 const map = createMap(element('map'));
 const sound = createSound();
@@ -61,7 +64,7 @@ function start() {
   view.clear();
   sound.stopAll();
   element('summary').hidden = true;
-  element('log-panel').replaceChildren();
+  panel.clear();
   document.body.dataset.state = 'running';
   preview = Module.createPreview({
     route: options.route,
@@ -111,7 +114,9 @@ function advance(elapsedMs, carry) {
     carry = due - frames;
   }
   wallMs += performance.now() - began;
-  for (const line of preview.logLines()) log(line);
+  const lines = preview.logLines();
+  for (const line of lines) log(line);
+  panel.add(lines);
   return carry;
 }
 

@@ -9,6 +9,9 @@ const kGroundColour = 0x7a9a58;
 const kSkyColour = 0xa9cdee;
 const kPathColour = 0xf4f1e8;
 const kGroundMetres = 6000;
+// The ground lies a little below the marks on it: seen at a walker's grazing angle, a mark a
+// centimetre above it loses the depth test in a 16-bit depth buffer.
+const kGroundBelowMarks = 0.1;
 
 // Engine session space without a compass turn: the XR space of the AR views is three.js's world.
 const axes = createAxes();
@@ -19,8 +22,8 @@ function zoneMesh({ colour, corners }) {
   const group = new THREE.Group();
   const shape = new THREE.Shape(points.map(({ x, z }) => new THREE.Vector2(x, -z)));
   const fill = new THREE.Mesh(new THREE.ShapeGeometry(shape).rotateX(-Math.PI / 2),
-    new THREE.MeshBasicMaterial({ color: colour, transparent: true, opacity: 0.3,
-                                  depthWrite: false }));
+    new THREE.MeshBasicMaterial({ color: colour, transparent: true, opacity: 0.35,
+                                  depthWrite: false, side: THREE.DoubleSide }));
   fill.position.y = 0.01;
   group.add(fill);
   group.add(new THREE.LineLoop(new THREE.BufferGeometry().setFromPoints(points),
@@ -43,13 +46,14 @@ export function createPreviewView(container) {
   const scene = new THREE.Scene();
   scene.background = new THREE.Color(kSkyColour);
   scene.fog = new THREE.Fog(kSkyColour, 60, 400);
-  const camera = new THREE.PerspectiveCamera(60, 1, 0.05, 2000);
+  const camera = new THREE.PerspectiveCamera(60, 1, 0.2, 2000);
   scene.add(new THREE.HemisphereLight(0xdfefff, 0x5b5040, 1.6));
   const sun = new THREE.DirectionalLight(0xfff4e0, 2.2);
   sun.position.set(3, 10, 2);
   scene.add(sun);
   const ground = new THREE.Mesh(new THREE.PlaneGeometry(kGroundMetres, kGroundMetres).rotateX(-Math.PI / 2),
     new THREE.MeshLambertMaterial({ color: kGroundColour }));
+  ground.position.y = -kGroundBelowMarks;
   scene.add(ground);
   const marks = new THREE.Group();
   scene.add(marks);
