@@ -9,7 +9,7 @@
 
 #include "placement/site_properties.h"
 #include "platform/sim/sim_device.h"
-#include "platform/sound_source.h"
+#include "platform/web/drawable_value.h"
 #include "platform/web/page_sites.h"
 #include "preview/preview_map.h"
 #include "preview/preview_visit.h"
@@ -88,25 +88,7 @@ class PagePreview {
     out.set("cameraRotation", Numbers({q.x, q.y, q.z, q.w}));
     val objects = val::array();
     for (const SessionObjects::View& view : visit_->Objects()) {
-      val drawable = val::object();
-      drawable.set("id", view.id);
-      drawable.set("template", view.templateName);
-      const Transform& pose = view.sessionPose;
-      drawable.set("position", Numbers({pose.position.x, pose.position.y, pose.position.z}));
-      drawable.set("rotation",
-                   Numbers({pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w}));
-      drawable.set("scale", Numbers({pose.localScale.x, pose.localScale.y, pose.localScale.z}));
-      if (const SoundSource* sound = view.sound) {
-        val described = val::object();
-        described.set("rolloff", std::string(RolloffModeName(sound->rolloffMode)));
-        described.set("minDistance", sound->minDistance);
-        described.set("maxDistance", sound->maxDistance);
-        described.set("playing", sound->isPlaying());
-        drawable.set("sound", described);
-      } else {
-        drawable.set("sound", val::null());
-      }
-      objects.call<void>("push", drawable);
+      objects.call<void>("push", DrawableValue(view));
     }
     out.set("objects", objects);
     const auto [vx, vy] = map_->PixelAt(visit_->Visitor());

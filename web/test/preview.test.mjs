@@ -149,3 +149,28 @@ test('the next site, by key, shows its sculpture in the 3D view and the visitor 
   assert.deepEqual(preview.problems, []);
   await preview.close();
 });
+
+test('an option the command would refuse stops the page with one line', async () => {
+  const preview = await openPreview('noise=lots&play');
+  const shown = preview.page.locator('#site-file-error');
+  await shown.waitFor();
+  assert.equal(await shown.textContent(), 'noise: "lots" is not a number from 0 to 10000');
+  assert.equal(await preview.page.locator('#preview').isHidden(), true);
+  assert.deepEqual(preview.lines, []);
+  await preview.close();
+});
+
+test('offline after the first visit, the preview opens and plays the whole walk', async () => {
+  const preview = await openPreview('route=town&speed=max&play');
+  const finished = () => preview.page.waitForFunction(
+    () => document.body.dataset.state === 'finished', null, { timeout: 60000 });
+  await finished();
+  await preview.page.locator('#offline-status', { hasText: /^Ready for offline use$/ })
+    .waitFor({ timeout: 30000 });
+  await preview.page.context().setOffline(true);
+  preview.lines.length = 0;
+  await preview.page.reload();
+  await finished();
+  assert.equal(`${preview.lines.join('\n')}\n`, tour(['--route', 'town']).stdout);
+  await preview.close();
+});

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "placement/site_properties.h"
-#include "placement/site_table.h"
-#include "platform/sound_source.h"
+#include "platform/web/drawable_value.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_sites.h"
 #include "platform/web/web_app.h"
@@ -93,37 +92,10 @@ void AnchorPoseFromPage(WebApp& app, int id, float x, float y, float z, float qx
   app.SetAnchorPose(id, Pose(x, y, z, qx, qy, qz, qw));
 }
 
-val Triple(glm::vec3 v) {
-  val out = val::array();
-  out.call<void>("push", v.x, v.y, v.z);
-  return out;
-}
-
 val Drawables(const WebApp& app) {
   val out = val::array();
-  for (const SessionObjects::View& view : app.Drawables()) {
-    val drawable = val::object();
-    drawable.set("id", view.id);
-    drawable.set("template", view.templateName);
-    drawable.set("position", Triple(view.sessionPose.position));
-    const glm::quat& q = view.sessionPose.rotation;
-    val rotation = val::array();
-    rotation.call<void>("push", q.x, q.y, q.z, q.w);
-    drawable.set("rotation", rotation);
-    drawable.set("scale", Triple(view.sessionPose.localScale));
-    drawable.set("anchored", view.anchored);
-    if (const SoundSource* sound = view.sound) {
-      val described = val::object();
-      described.set("rolloff", std::string(RolloffModeName(sound->rolloffMode)));
-      described.set("minDistance", sound->minDistance);
-      described.set("maxDistance", sound->maxDistance);
-      described.set("playing", sound->isPlaying());
-      drawable.set("sound", described);
-    } else {
-      drawable.set("sound", val::null());
-    }
-    out.call<void>("push", drawable);
-  }
+  for (const SessionObjects::View& view : app.Drawables())
+    out.call<void>("push", DrawableValue(view));
   return out;
 }
 

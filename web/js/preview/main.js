@@ -3,7 +3,7 @@
 import createPreviewModule from '../../sitewalk_preview.js';
 import { createLog } from '../log.js';
 import { startOffline } from '../offline.js';
-import { showSiteFileError, useSiteFile } from '../site_file.js';
+import { useSiteFile } from '../site_file.js';
 import { createSound } from '../sound.js';
 import { createControls } from './controls.js';
 import { createLogPanel } from './log_panel.js';
@@ -18,21 +18,30 @@ const kChunkFrames = 120;
 // "Next site" runs until the next zone's object is in view, or this long after the zone.
 const kJumpSeconds = 15;
 
+// The page stops with `message` on screen in place of the preview.
+function showError(message) {
+  document.getElementById('preview').hidden = true;
+  const shown = document.getElementById('site-file-error');
+  shown.textContent = message;
+  shown.hidden = false;
+}
+
 const params = new URLSearchParams(location.search);
 let options;
 try {
   options = previewOptions(params);
 } catch (error) {
-  showSiteFileError(error.message);
+  showError(error.message);
   throw error;
 }
 
 const element = (id) => document.getElementById(id);
 const Module = await createPreviewModule();
 try {
-  await useSiteFile(Module, params);
+  if (await useSiteFile(Module, params)) options.route ??= 'sites';
+  options.route ??= 'park';
 } catch (error) {
-  showSiteFileError(error.message);
+  showError(error.message);
   throw error;
 }
 startOffline(element('offline-status'));
@@ -54,7 +63,7 @@ function clock(seconds) {
 let preview = null;
 let sessions = 0;
 let wallMs = 0;
-let jump = null; // {until, before: ids in view}
+let jump = null; // {entry, until: simulated seconds; before: the ids in view when it began}
 let soundOn = false;
 let speed = options.speed;
 let playing = options.play;
@@ -77,7 +86,7 @@ function start() {
   });
   const error = preview.error();
   if (error) {
-    showSiteFileError(error);
+    showError(error);
     throw new Error(error);
   }
   map.show(preview.map());

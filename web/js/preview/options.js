@@ -1,6 +1,6 @@
 // The preview's options from its address, with the names and defaults of `sitewalk tour`:
-// route=park|town|sites (sites: the walk made from the page's site file, the default when
-// ?sites= names one), controller, noise (metres), seed, tau (seconds), hold (seconds), speed
+// route=park|town|sites (sites: the walk made from the page's site file; null when not given,
+// for the page to choose: the site file's walk when it has one, else park), controller, noise (metres), seed, tau (seconds), hold (seconds), speed
 // (1, 4, 16 or max) and play (start at once).
 
 const kRoutes = ['park', 'town', 'sites'];
@@ -25,7 +25,7 @@ function choice(params, name, choices, fallback) {
 // Throws an Error with one line for a value the command would refuse.
 export function previewOptions(params) {
   const options = {
-    route: choice(params, 'route', kRoutes, params.has('sites') ? 'sites' : 'park'),
+    route: choice(params, 'route', kRoutes, null),
     controller: choice(params, 'controller', kControllers, 'plane'),
     speed: choice(params, 'speed', kSpeeds, '1'),
     play: params.has('play'),
