@@ -38,8 +38,10 @@ LocalTangentPlane::Earth LocalTangentPlane::ToEarth(double latitude, double long
 LocalTangentPlane::EastNorth LocalTangentPlane::Forward(double latitude, double longitude) const {
   const Earth p = ToEarth(latitude, longitude);
   const double dx = p.x - origin_.x, dy = p.y - origin_.y, dz = p.z - origin_.z;
-  const double along = cosLon_ * dx + sinLon_ * dy;
-  return {cosLon_ * dy - sinLon_ * dx, cosLat_ * dz - sinLat_ * along};
+  // The rows of the rotation from earth-centred axes to east and north, applied as a matrix is.
+  const double east = -sinLon_ * dx + cosLon_ * dy;
+  const double north = (-cosLon_ * sinLat_) * dx + (-sinLon_ * sinLat_) * dy + cosLat_ * dz;
+  return {east, north};
 }
 
 LocalTangentPlane::Geodetic LocalTangentPlane::Reverse(double east, double north) const {

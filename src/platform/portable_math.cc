@@ -30,12 +30,64 @@ constexpr double k1OverLn2 = 0x1.71547652b82fep+0;
 constexpr double kSqrtHalf = 0x1.6a09e667f3bcdp-1;
 
 // Taylor coefficients, each a quotient the compiler rounds correctly on every build.
-constexpr double kSin[] = {
-    -1.0 / 6,        1.0 / 120,        -1.0 / 5040,          1.0 / 362880,
-    -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000, 1.0 / 355687428096000};
-constexpr double kCos[] = {
-    1.0 / 24,        -1.0 / 720,         1.0 / 40320,          -1.0 / 3628800,
-    1.0 / 479001600, -1.0 / 87178291200, 1.0 / 20922789888000, -1.0 / 6402373705728000};
+// A double-double: hi + lo, |lo| at most half a unit in the last place of hi. The leading terms of
+// the sine and cosine series go through these, so that their results are the correctly rounded
+// ones but for rare ties, as the C library's mostly are.
+struct Double2 {
+  double hi = 0;
+  double lo = 0;
+};
+
+constexpr Double2 TwoSum(double a, double b) {
+  const double s = a + b;
+  const double bb = s - a;
+  return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// Veltkamp's split into halves of 26 bits, whose products are exact.
+constexpr Double2 Split(double a) {
+  const double c = 134217729.0 * a;  // 2^27 + 1
+  const double hi = c - (c - a);
+  return {hi, a - hi};
+}
+
+constexpr Double2 TwoProduct(double a, double b) {
+  const double p = a * b;
+  const Double2 x = Split(a), y = Split(b);
+  return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+}
+
+constexpr Double2 Add(Double2 a, Double2 b) {
+  const Double2 s = TwoSum(a.hi, b.hi);
+  return TwoSum(s.hi, s.lo + a.lo + b.lo);
+}
+
+constexpr Double2 Multiply(Double2 a, Double2 b) {
+  const Double2 p = TwoProduct(a.hi, b.hi);
+  return TwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+// 1/n as a double-double.
+constexpr Double2 Reciprocal(double n) {
+  const double hi = 1.0 / n;
+  const Double2 back = TwoProduct(hi, n);
+  return {hi, ((1.0 - back.hi) - back.lo) / n};
+}
+
+constexpr Double2 Negated(Double2 a) {
+  return {-a.hi, -a.lo};
+}
+
+// Taylor coefficients: the two leading ones of each series as double-doubles, the rest as
+// quotients the compiler rounds correctly on every build.
+constexpr Double2 kSin3 = Negated(Reciprocal(6));
+constexpr Double2 kSin5 = Reciprocal(120);
+constexpr double kSinRest[] = {-1.0 / 5040,      1.0 / 362880,         -1.0 / 39916800,
+                               1.0 / 6227020800, -1.0 / 1307674368000, 1.0 / 355687428096000};
+constexpr Double2 kCos4 = Reciprocal(24);
+constexpr Double2 kCos6 = Negated(Reciprocal(720));
+constexpr double kCosRest[] = {1.0 / 40320,        -1.0 / 3628800,       1.0 / 479001600,
+                               -1.0 / 87178291200, 1.0 / 20922789888000, -1.0 / 6402373705728000};
 
 constexpr std::array<double, 15> ExpCoefficients() {
   std::array<double, 15> coefficients{};
@@ -55,18 +107,23 @@ double Horner(const double (&coefficients)[N], double z) {
   return sum;
 }
 
-// sin and cos of r in [-pi/4, pi/4] (with a little to spare), r + tail the reduced argument.
+// sin and cos of r + tail, |r| <= pi/4 or so: the series' leading terms in double-double.
 double SinKernel(double r, double tail) {
-  const double z = r * r;
-  return r + (tail + r * z * Horner(kSin, z));
+  const Double2 x{r, tail};
+  const Double2 z = Multiply(x, x);
+  const double rest = Horner(kSinRest, z.hi);
+  const Double2 w = Add(kSin3, Multiply(z, Add(kSin5, {z.hi * rest, 0})));
+  const Double2 sin = Add(x, Multiply(Multiply(x, z), w));
+  return sin.hi + sin.lo;
 }
 
 double CosKernel(double r, double tail) {
-  const double z = r * r;
-  const double half = 0.5 * z;
-  const double w = 1.0 - half;
-  // 1 - z/2 rounds; what it lost goes back with the rest of the series.
-  return w + (((1.0 - w) - half) + (z * z * Horner(kCos, z) - r * tail));
+  const Double2 x{r, tail};
+  const Double2 z = Multiply(x, x);
+  const double rest = Horner(kCosRest, z.hi);
+  const Double2 w = Add(kCos4, Multiply(z, Add(kCos6, {z.hi * rest, 0})));
+  const Double2 cos = Add({1.0, 0}, Add(Multiply(z, {-0.5, 0}), Multiply(Multiply(z, z), w)));
+  return cos.hi + cos.lo;
 }
 
 // x = k pi/2 + (r + tail), |r| <= pi/4 or so; the quadrant k mod 4.
