@@ -9,9 +9,6 @@ const kGroundColour = 0x7a9a58;
 const kSkyColour = 0xa9cdee;
 const kPathColour = 0xf4f1e8;
 const kGroundMetres = 6000;
-// The ground lies a little below the marks on it: seen at a walker's grazing angle, a mark a
-// centimetre above it loses the depth test in a 16-bit depth buffer.
-const kGroundBelowMarks = 0.1;
 
 // Engine session space without a compass turn: the XR space of the AR views is three.js's world.
 const axes = createAxes();
@@ -51,9 +48,13 @@ export function createPreviewView(container) {
   const sun = new THREE.DirectionalLight(0xfff4e0, 2.2);
   sun.position.set(3, 10, 2);
   scene.add(sun);
-  const ground = new THREE.Mesh(new THREE.PlaneGeometry(kGroundMetres, kGroundMetres).rotateX(-Math.PI / 2),
-    new THREE.MeshLambertMaterial({ color: kGroundColour }));
-  ground.position.y = -kGroundBelowMarks;
+  // The ground is a backdrop, as the camera image is in the AR view: drawn first and hiding
+  // nothing, so that a sculpture set below the ground shows whole and the marks on it show at a
+  // walker's grazing angle.
+  const ground = new THREE.Mesh(
+    new THREE.PlaneGeometry(kGroundMetres, kGroundMetres).rotateX(-Math.PI / 2),
+    new THREE.MeshLambertMaterial({ color: kGroundColour, depthWrite: false }));
+  ground.renderOrder = -1;
   scene.add(ground);
   const marks = new THREE.Group();
   scene.add(marks);
