@@ -11,13 +11,11 @@
 
 #include "cli/visit.h"
 #include "cli/visit_command.h"
+#include "visit/visit_defaults.h"
 #include "visit/walk_from_track.h"
 
 namespace sitewalk {
 namespace {
-
-// How long after the walk's last fix each run goes on, as `tour` does by default.
-constexpr double kTailSeconds = 10;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }

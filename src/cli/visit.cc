@@ -13,8 +13,6 @@
 
 #include "cli/terminal_text.h"
 #include "cli/watched_settings.h"
-#include "placement/ar_obj_placement.h"
-#include "placement/ar_obj_placement_gps.h"
 #include "platform/engine.h"
 #include "platform/location.h"
 #include "platform/note_sink.h"
@@ -22,12 +20,10 @@
 #include "platform/sim/sim_device.h"
 #include "platform/sim/sqlite_settings_store.h"
 #include "scenes/app_scenes.h"
+#include "visit/visit_defaults.h"
 
 namespace sitewalk {
 namespace {
-
-// How long after the walk's last fix a run goes on by default.
-constexpr double kTailSeconds = 10;
 
 class ProgressBar {
  public:
@@ -69,11 +65,6 @@ class SinkScope {
  private:
   LogSink* previous_;
 };
-
-std::string ControllerZone(PlacementController controller) {
-  return controller == PlacementController::kPlane ? ARobjPlacement::geoFenceCell
-                                                   : ARobjPlacementGPS::geoFenceCell;
-}
 
 }  // namespace
 

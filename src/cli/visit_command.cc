@@ -11,6 +11,7 @@
 
 #include "cli/numbers.h"
 #include "cli/terminal_text.h"
+#include "visit/visit_defaults.h"
 
 namespace sitewalk {
 namespace {
@@ -81,9 +82,6 @@ std::string NameOf(const std::array<Choice<T>, N>& choices, T value) {
   }
   return "";
 }
-
-// The press script a visit has unless --no-presses drops it.
-constexpr std::string_view kDefaultPress = "ar@1";
 
 // Where an option's typed value goes: a value with a default, a value that may be absent, the
 // values of a repeatable option, or a flag.

@@ -3,20 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "placement/ar_obj_placement.h"
-#include "placement/ar_obj_placement_gps.h"
 #include "placement/built_in_sites.h"
 #include "placement/site_table.h"
 #include "platform/sim/press_script.h"
 #include "platform/ui.h"
+#include "visit/visit_defaults.h"
 
 namespace sitewalk {
 namespace {
-
-// How long after the walk's last fix the visit goes on, as the command's does.
-constexpr double kTailSeconds = 10;
-// The command's default press: the AR button, a second after start.
-constexpr std::string_view kDefaultPress = "ar@1";
 
 std::vector<double> ZoneEntries(const WalkPoints& path) {
   std::shared_ptr<const SiteTable> table = SiteTableInUse();
@@ -57,10 +51,7 @@ PreviewVisit::PreviewVisit(const Walk& walk, const PreviewOptions& options)
               {.notes = [](std::string_view) {}}),
       previousSink_(SetLogSink(&lines_)),
       engine_(&device_, kFramesPerSecond),
-      recorder_([controller = options.app.controller] {
-        return controller == PlacementController::kPlane ? ARobjPlacement::geoFenceCell
-                                                         : ARobjPlacementGPS::geoFenceCell;
-      }),
+      recorder_([controller = options.app.controller] { return ControllerZone(controller); }),
       zoneEntries_(ZoneEntries(walk_.truePath.points())) {
   device_.SchedulePress(ParsePress(kDefaultPress).value());
   device_.onClone = [this](SceneObject& clone) {

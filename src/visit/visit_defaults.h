@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace sitewalk {
+
+// How long after the walk's last fix a visit goes on when nothing says otherwise, seconds.
+inline constexpr double kTailSeconds = 10;
+// The visitor's presses unless told otherwise: the AR button, a second after start.
+inline constexpr std::string_view kDefaultPress = "ar@1";
+
+}  // namespace sitewalk
