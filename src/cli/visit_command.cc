@@ -16,13 +16,6 @@
 namespace sitewalk {
 namespace {
 
-// Noise beyond this is no longer a receiver's error but a jump across a region: 10 km.
-constexpr double kMaxGpsNoiseMeters = 10000;
-// A day: beyond it the error no longer drifts within a visit, and an object held that long is
-// never taken away.
-constexpr double kMaxNoiseTauSeconds = 86400;
-constexpr double kMaxZoneHoldSeconds = 86400;
-
 template <typename T>
 struct Choice {
   std::string_view name;

@@ -15,6 +15,7 @@
 #include "preview/preview_visit.h"
 #include "preview/preview_walk.h"
 #include "report/svg_map.h"
+#include "visit/visit_defaults.h"
 
 namespace sitewalk {
 namespace {
@@ -175,6 +176,10 @@ EMSCRIPTEN_BINDINGS(sitewalk_preview) {
   emscripten::function("createPreview", &CreatePreview);
   emscripten::function("useSites", &UseSitesFromPage);
   emscripten::constant("maxSiteFileBytes", static_cast<double>(kMaxSiteFileBytes));
+  // The command's limits of the options the address sets.
+  emscripten::constant("maxNoiseMeters", kMaxGpsNoiseMeters);
+  emscripten::constant("maxNoiseTauSeconds", kMaxNoiseTauSeconds);
+  emscripten::constant("maxZoneHoldSeconds", kMaxZoneHoldSeconds);
 }
 
 }  // namespace sitewalk

@@ -27,17 +27,11 @@ function showError(message) {
 }
 
 const params = new URLSearchParams(location.search);
-let options;
-try {
-  options = previewOptions(params);
-} catch (error) {
-  showError(error.message);
-  throw error;
-}
-
 const element = (id) => document.getElementById(id);
 const Module = await createPreviewModule();
+let options;
 try {
+  options = previewOptions(params, Module);
   if (await useSiteFile(Module, params)) options.route ??= 'sites';
   options.route ??= 'park';
 } catch (error) {

@@ -7,11 +7,11 @@ const kRoutes = ['park', 'town', 'sites'];
 const kControllers = ['plane', 'coordinates'];
 export const kSpeeds = ['1', '4', '16', 'max'];
 
-// The command's own limits: a day of correlation or hold, 10 km of noise.
+// The numbers and where the preview's module keeps the command's limit of each.
 const kNumbers = [
-  { name: 'noise', max: 10000, fallback: 0 },
-  { name: 'tau', max: 86400, fallback: 0 },
-  { name: 'hold', max: 86400, fallback: 0 },
+  { name: 'noise', limit: 'maxNoiseMeters' },
+  { name: 'tau', limit: 'maxNoiseTauSeconds' },
+  { name: 'hold', limit: 'maxZoneHoldSeconds' },
 ];
 const kMaxSeed = 2 ** 53;
 
@@ -22,17 +22,18 @@ function choice(params, name, choices, fallback) {
   return given;
 }
 
-// Throws an Error with one line for a value the command would refuse.
-export function previewOptions(params) {
+// Throws an Error with one line for a value the command would refuse; `limits` is the module.
+export function previewOptions(params, limits) {
   const options = {
     route: choice(params, 'route', kRoutes, null),
     controller: choice(params, 'controller', kControllers, 'plane'),
     speed: choice(params, 'speed', kSpeeds, '1'),
     play: params.has('play'),
   };
-  for (const { name, max, fallback } of kNumbers) {
+  for (const { name, limit } of kNumbers) {
+    const max = limits[limit];
     const given = params.get(name);
-    const value = given === null ? fallback : Number(given);
+    const value = given === null ? 0 : Number(given);
     if (given !== null && (given.trim() === '' || !Number.isFinite(value) || value < 0 || value > max)) {
       throw new Error(`${name}: "${given}" is not a number from 0 to ${max}`);
     }
