@@ -145,7 +145,6 @@ class PagePreview {
     return out;
   }
 
-  double endTime() const { return visit_->endTime(); }
   std::string summary(double wallSeconds) const {
     return FormatSummary(visit_->Summary(wallSeconds));
   }
@@ -171,7 +170,6 @@ EMSCRIPTEN_BINDINGS(sitewalk_preview) {
       .function("ground", &PagePreview::ground)
       .function("map", &PagePreview::map)
       .function("zoneEntries", &PagePreview::zoneEntries)
-      .function("endTime", &PagePreview::endTime)
       .function("summary", &PagePreview::summary);
   emscripten::function("createPreview", &CreatePreview);
   emscripten::function("useSites", &UseSitesFromPage);

@@ -49,7 +49,6 @@ class PreviewVisit {
 
   double time() const { return engine_.time(); }
   int64_t frame() const { return engine_.frameCount(); }
-  double endTime() const { return lastFrame_ / static_cast<double>(kFramesPerSecond); }
   // The times at which the walker, truly, steps into a zone of the site table, in order.
   const std::vector<double>& zoneEntries() const { return zoneEntries_; }
   // What the cell label shows; empty outside the AR scene.
@@ -57,7 +56,6 @@ class PreviewVisit {
   // The walker's true position, and the fix the location service reports now.
   GeoPoint Visitor() const;
   GeoPoint Fix() const;
-  const Walk& walk() const { return walk_; }
   SimDevice& device() { return device_; }
   std::vector<SessionObjects::View> Objects() const { return objects_.Views(); }
   // The summary the command prints; the wall time is the caller's.
