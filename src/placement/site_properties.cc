@@ -16,7 +16,8 @@ using Kind = SiteValue::Kind;
 
 constexpr int kZoneLevel = 17;
 constexpr double kMaxScaleIncrement = 1000;
-constexpr double kMaxHeight = 1000;  // metres either way
+constexpr double kMaxHeight = 1000;       // metres either way
+constexpr double kMinModelHeight = 0.01;  // metres
 
 // Where a value sits, for the message of a bad one.
 struct Place {
@@ -119,6 +120,17 @@ RolloffMode Rolloff(const SiteValue& sound, const Place& at) {
   Fail(at, "sound.rolloff", "logarithmic, linear or custom");
 }
 
+SiteBase Base(const SiteValue& properties, const Place& at) {
+  const SiteValue* found = properties.Find("base");
+  if (found == nullptr) return SiteBase::kGround;
+  if (found->is(Kind::kString)) {
+    for (const SiteBaseName& base : kSiteBaseNames) {
+      if (found->text == base.name) return base.base;
+    }
+  }
+  Fail(at, "base", "ground or point");
+}
+
 std::optional<SiteSound> Sound(const SiteValue& properties, const std::string& name,
                                const Place& at) {
   const SiteValue* found = properties.Find("sound");
@@ -201,6 +213,8 @@ SiteEntry Site(const SiteValue& feature, Place at) {
   site.plane = PlanePlacement(properties, at);
   site.coordinates = CoordinatePlacement(properties, site.lat, site.lon, at);
   site.model = PlainFileName(properties, "model", "model", site.name + ".glb", at);
+  site.base = Base(properties, at);
+  site.height = OptionalNumber(properties, "height", "height", kMinModelHeight, kMaxHeight, at);
   site.sound = Sound(properties, site.name, at);
   site.anchoredTemplate = Flag(properties, "anchored", "anchored", at);
   return site;

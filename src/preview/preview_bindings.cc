@@ -173,6 +173,7 @@ EMSCRIPTEN_BINDINGS(sitewalk_preview) {
       .function("summary", &PagePreview::summary);
   emscripten::function("createPreview", &CreatePreview);
   emscripten::function("useSites", &UseSitesFromPage);
+  emscripten::function("builtInSites", &BuiltInSitesForPage);
   emscripten::constant("maxSiteFileBytes", static_cast<double>(kMaxSiteFileBytes));
   // The command's limits of the options the address sets.
   emscripten::constant("maxNoiseMeters", kMaxGpsNoiseMeters);

@@ -54,7 +54,7 @@ double AsDeclared(float value) {
   return std::stod(fmt::format("{}", value));
 }
 
-nlohmann::ordered_json OptionalScale(std::optional<float> value) {
+nlohmann::ordered_json OptionalNumber(std::optional<float> value) {
   if (value) return AsDeclared(*value);
   return nullptr;
 }
@@ -117,14 +117,16 @@ std::string WriteSiteFile(const std::vector<SiteEntry>& sites) {
     properties["plane"] = {{"distance", site.plane.placement.meters},
                            {"altitude", AsDeclared(site.plane.placement.height)},
                            {"turned", site.plane.placement.turned},
-                           {"scaleIncrement", OptionalScale(site.plane.scaleIncrement)}};
+                           {"scaleIncrement", OptionalNumber(site.plane.scaleIncrement)}};
     properties["coordinates"] = {
         {"latitude", AsDeclared(site.coordinates.placement.latitude)},
         {"longitude", AsDeclared(site.coordinates.placement.longitude)},
         {"height", AsDeclared(site.coordinates.placement.height)},
         {"turned", site.coordinates.placement.turned},
-        {"scaleIncrement", OptionalScale(site.coordinates.scaleIncrement)}};
+        {"scaleIncrement", OptionalNumber(site.coordinates.scaleIncrement)}};
     properties["model"] = site.model;
+    properties["base"] = SiteBaseNameOf(site.base);
+    properties["height"] = OptionalNumber(site.height);
     properties["sound"] = sound;
     properties["anchored"] = site.anchoredTemplate;
     ordered feature;

@@ -32,7 +32,7 @@ json GoodCollection() {
                                 "scaleIncrement": null},
                       "coordinates": {"latitude": 44.501, "longitude": 11.28, "height": 0,
                                       "turned": false, "scaleIncrement": 1},
-                      "model": "Bench.glb",
+                      "model": "Bench.glb", "base": "point", "height": 2,
                       "sound": {"file": "Bench.ogg", "rolloff": "linear", "minDistance": 1,
                                 "maxDistance": 10},
                       "anchored": false}}
@@ -105,6 +105,10 @@ const ErrorCase kErrorCases[] = {
      "model: expected a plain file name (no '/', '\\' or '..')"},
     {"/features/1/properties/model", "\"\"",
      "model: expected a plain file name (no '/', '\\' or '..')"},
+    {"/features/1/properties/base", "\"Ground\"", "base: expected ground or point"},
+    {"/features/1/properties/base", "null", "base: expected ground or point"},
+    {"/features/1/properties/height", "0", "height: expected a number from 0.01 to 1000"},
+    {"/features/1/properties/height", "\"2 m\"", "height: expected a number from 0.01 to 1000"},
     {"/features/1/properties/sound", "\"Bench.ogg\"", "sound: expected an object or null"},
     {"/features/1/properties/sound/file", "\"/etc/passwd\"",
      "sound.file: expected a plain file name (no '/', '\\' or '..')"},
@@ -166,6 +170,8 @@ TEST(SiteFile, MissingPropertiesTakeTheirDefaultsAndUnknownOnesAreIgnored) {
   EXPECT_EQ(fountain.coordinates,
             (SitePlacement{.placement = {.latitude = 44.5f, .longitude = 11.28f, .height = 3}}));
   EXPECT_EQ(fountain.model, "Fountain.glb");
+  EXPECT_EQ(fountain.base, SiteBase::kGround);
+  EXPECT_EQ(fountain.height, std::nullopt);
   EXPECT_EQ(fountain.sound, std::nullopt);
   EXPECT_FALSE(fountain.anchoredTemplate);
   EXPECT_EQ(sites[1].sound, (SiteSound{.file = "Bench.ogg",
@@ -176,6 +182,13 @@ TEST(SiteFile, MissingPropertiesTakeTheirDefaultsAndUnknownOnesAreIgnored) {
   EXPECT_EQ(sites[2].zones, (std::vector<std::string>{"477fd41c1c", "477fd41c04"}));
   EXPECT_EQ(sites[2].model, "oak-tree.glb");
   EXPECT_EQ((*table)->SiteOfZone("477fd41c04"), 2u);
+}
+
+TEST(SiteFile, AModelCanStandAtItsPointAndBeFittedToAHeight) {
+  const Result<std::vector<SiteEntry>> sites = ParseSiteFile(GoodCollection().dump(), "f");
+  ASSERT_TRUE(sites.ok()) << sites.error();
+  EXPECT_EQ((*sites)[1].base, SiteBase::kPoint);
+  EXPECT_EQ((*sites)[1].height, 2.0f);
 }
 
 TEST(SiteFile, TwoSitesClaimingOneZoneIsAnErrorOfTheFile) {
@@ -201,6 +214,7 @@ TEST(SiteFile, TheBuiltInSitesWrittenOutReadBackAsTheyWere) {
   EXPECT_EQ(*read, builtIn);
   EXPECT_THAT(WriteSiteFile(builtIn),
               HasSubstr("\"coordinates\": [\n          11.282365,\n          44.499367\n"));
+  EXPECT_EQ(WriteSiteFile(*read), WriteSiteFile(builtIn));
 }
 
 TEST(SiteFile, AHugeFileIsRefusedQuicklyWithoutBeingHeld) {

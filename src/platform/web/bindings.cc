@@ -125,6 +125,7 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
       .function("sceneName", &SceneNameOf);
   emscripten::function("createApp", &CreateApp);
   emscripten::function("useSites", &UseSitesFromPage);
+  emscripten::function("builtInSites", &BuiltInSitesForPage);
   emscripten::constant("maxSiteFileBytes", static_cast<double>(kMaxSiteFileBytes));
 }
 

@@ -2,7 +2,9 @@
 #include "platform/web/page_sites.h"
 
 #include <memory>
+#include <vector>
 
+#include "placement/built_in_sites.h"
 #include "placement/site_properties.h"
 #include "placement/site_table.h"
 
@@ -44,6 +46,22 @@ SiteValue SiteValueOf(const val& value, int depth = 0) {
   return converted;
 }
 
+// What the page draws and plays for each of `sites`: [{name, model, sound, base, height}], the
+// sound a file name or null, the height in metres or null.
+val PageSites(const std::vector<SiteEntry>& sites) {
+  val out = val::array();
+  for (const SiteEntry& site : sites) {
+    val files = val::object();
+    files.set("name", site.name);
+    files.set("model", site.model);
+    files.set("sound", site.sound ? val(site.sound->file) : val::null());
+    files.set("base", std::string(SiteBaseNameOf(site.base)));
+    files.set("height", site.height ? val(*site.height) : val::null());
+    out.call<void>("push", files);
+  }
+  return out;
+}
+
 }  // namespace
 
 val UseSitesFromPage(const val& document, const std::string& fileName) {
@@ -54,17 +72,13 @@ val UseSitesFromPage(const val& document, const std::string& fileName) {
     answer.set("error", table.error());
     return answer;
   }
-  val sites = val::array();
-  for (const SiteEntry& site : (*table)->sites()) {
-    val files = val::object();
-    files.set("name", site.name);
-    files.set("model", site.model);
-    files.set("sound", site.sound ? val(site.sound->file) : val::null());
-    sites.call<void>("push", files);
-  }
   UseSiteTable(*table);
-  answer.set("sites", sites);
+  answer.set("sites", PageSites((*table)->sites()));
   return answer;
+}
+
+val BuiltInSitesForPage() {
+  return PageSites(BuiltInSites());
 }
 
 }  // namespace sitewalk

@@ -43,7 +43,7 @@ startOffline(element('offline-status'));
 // The console gets each line as the guide writes it; the panel gets them a frame at a time.
 const log = createLog(null);
 const panel = createLogPanel(element('log-panel'));
-const view = createPreviewView(element('view'));
+const view = createPreviewView(element('view'), options.controller);
 const map = createMap(element('map'));
 const sound = createSound();
 

@@ -1,14 +1,18 @@
 // The preview's 3D view: what the simulated phone's camera sees, at eye height along the walk. The
-// sculptures are the AR views' own (models.js); the sky, the ground, every zone's outline in its
-// site's colour and the path are the preview's, since a camera image shows those on a phone.
+// sculptures are the AR views' own (models.js: placeholders, models, name labels, each placed as
+// the AR view places it); the sky, the ground, every zone's outline in its site's colour and the
+// path are the preview's, since a camera image shows those on a phone.
 import * as THREE from 'three';
 import { createAxes } from '../axes.js';
-import { createModelSource, placeholder } from '../models.js';
+import { createModelSource, nameLabel, placeholder, sizeLabel } from '../models.js';
+import { siteLook } from '../site_file.js';
 
 const kGroundColour = 0x7a9a58;
 const kSkyColour = 0xa9cdee;
 const kPathColour = 0xf4f1e8;
 const kGroundMetres = 6000;
+// Between an object's top and its name.
+const kLabelGap = 0.2; // metres
 
 // Engine session space without a compass turn: the XR space of the AR views is three.js's world.
 const axes = createAxes();
@@ -36,7 +40,8 @@ function dispose(object) {
   });
 }
 
-export function createPreviewView(container) {
+// `controller`: 'plane' or 'coordinates', whose placeholders are drawn.
+export function createPreviewView(container, controller) {
   const renderer = new THREE.WebGLRenderer({ antialias: true });
   renderer.setPixelRatio(devicePixelRatio);
   container.prepend(renderer.domElement);
@@ -70,24 +75,63 @@ export function createPreviewView(container) {
   resize();
 
   const modelOf = createModelSource();
-  const shown = new Map(); // drawable id -> THREE.Group
+  // drawable id -> {holder, label, box (the holder's content in its own axes), look}
+  const shown = new Map();
+  const drawn = new THREE.Box3();
+  const centre = new THREE.Vector3();
+  const lift = new THREE.Vector3();
+  const setContent = (entry, content) => {
+    content.updateMatrixWorld(true);
+    entry.box.setFromObject(content);
+    entry.holder.clear();
+    entry.holder.add(content);
+  };
+  // A model of unknown units made `height` metres tall before the scale; otherwise as it comes.
+  const fitted = (model, height) => {
+    if (height === null) return model;
+    const size = new THREE.Box3().setFromObject(model).getSize(new THREE.Vector3());
+    if (size.y > 0) model.scale.multiplyScalar(height / size.y);
+    const group = new THREE.Group();
+    group.add(model);
+    return group;
+  };
   const add = (id, template) => {
-    const holder = new THREE.Group();
-    holder.add(placeholder(template));
+    const look = siteLook(template);
+    const entry = {
+      holder: new THREE.Group(), label: nameLabel(template), box: new THREE.Box3(), look,
+    };
+    setContent(entry, placeholder(template, controller, look));
     modelOf(template).then((model) => {
-      if (!model || shown.get(id) !== holder) return;
-      holder.clear();
-      holder.add(model);
+      if (!model || shown.get(id) !== entry) return;
+      setContent(entry, fitted(model, look.height));
     });
-    shown.set(id, holder);
-    scene.add(holder);
-    return holder;
+    shown.set(id, entry);
+    scene.add(entry.holder, entry.label);
+    return entry;
   };
   const remove = (id) => {
-    const holder = shown.get(id);
-    scene.remove(holder);
+    const { holder, label } = shown.get(id);
+    scene.remove(holder, label);
     dispose(holder);
+    dispose(label);
     shown.delete(id);
+  };
+  // As the AR view does: a sculpture whose site stands on the ground is set on it (the simulated
+  // session's floor, at height 0), the others keep their origin at the placement point.
+  const place = ({ holder, label, box, look }, { position, rotation, scale }) => {
+    holder.position.fromArray(position);
+    holder.quaternion.fromArray(rotation);
+    holder.scale.fromArray(scale);
+    holder.updateMatrixWorld();
+    drawn.copy(box).applyMatrix4(holder.matrixWorld);
+    if (look.base === 'ground' && !drawn.isEmpty()) {
+      lift.set(0, -drawn.min.y, 0);
+      holder.position.add(lift);
+      drawn.translate(lift);
+    }
+    drawn.getCenter(centre);
+    sizeLabel(label, Math.max(drawn.max.x - drawn.min.x, drawn.max.z - drawn.min.z));
+    label.position.set(centre.x, drawn.max.y + kLabelGap + label.scale.y / 2, centre.z);
   };
 
   return {
@@ -113,12 +157,9 @@ export function createPreviewView(container) {
         ...object, ...axes.toXr(object.position, object.rotation),
       }));
       const live = new Set();
-      for (const { id, template, position, rotation, scale } of items) {
-        live.add(id);
-        const holder = shown.get(id) ?? add(id, template);
-        holder.position.fromArray(position);
-        holder.quaternion.fromArray(rotation);
-        holder.scale.fromArray(scale);
+      for (const item of items) {
+        live.add(item.id);
+        place(shown.get(item.id) ?? add(item.id, item.template), item);
       }
       for (const id of [...shown.keys()]) if (!live.has(id)) remove(id);
       renderer.render(scene, camera);
