@@ -4,10 +4,9 @@
 #include <optional>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "geofence/s2_cell_id.h"
 #include "geofence/s2_geofence.h"
+#include "platform/text_forms.h"
 
 namespace sitewalk {
 namespace {
@@ -32,9 +31,10 @@ struct BadValue {
 };
 
 [[noreturn]] void Fail(const Place& at, std::string_view property, std::string_view expected) {
-  std::string where = fmt::format("{}: feature {}", at.file, at.feature);
-  if (!at.name.empty()) where += fmt::format(" ({})", at.name);
-  throw BadValue{fmt::format("{}: property {}: expected {}", where, property, expected)};
+  std::string where = std::string(at.file) + ": feature " + std::to_string(at.feature);
+  if (!at.name.empty()) where.append(" (").append(at.name).append(")");
+  throw BadValue{where + ": property " + std::string(property) + ": expected " +
+                 std::string(expected)};
 }
 
 bool IsString(const SiteValue* value, std::string_view text) {
@@ -47,7 +47,7 @@ double NumberIn(const SiteValue& parent, const char* key, std::string_view prope
   const SiteValue* found = parent.Find(key);
   if (found == nullptr) return fallback;
   if (!found->is(Kind::kNumber) || !(found->number >= low && found->number <= high)) {
-    Fail(at, property, fmt::format("a number from {} to {}", low, high));
+    Fail(at, property, "a number from " + FormatDouble(low) + " to " + FormatDouble(high));
   }
   return found->number;
 }
@@ -102,7 +102,7 @@ std::vector<std::string> Zones(const SiteValue& properties, float lat, float lon
     if (!zone.is(Kind::kString)) Fail(at, "zones", kExpected);
     const S2CellId cell = S2CellId::FromToken(zone.text);
     if (!cell.is_valid() || cell.level() != kZoneLevel || cell.ToToken() != zone.text) {
-      Fail(at, "zones", fmt::format("{} ('{}' is none)", kExpected, zone.text));
+      Fail(at, "zones", std::string(kExpected) + " ('" + zone.text + "' is none)");
     }
     zones.push_back(zone.text);
   }
@@ -222,7 +222,7 @@ SiteEntry Site(const SiteValue& feature, Place at) {
 
 std::vector<SiteEntry> Sites(const SiteValue& document, std::string_view fileName) {
   const auto collectionError = [&](std::string_view expected) {
-    return BadValue{fmt::format("{}: expected {}", fileName, expected)};
+    return BadValue{std::string(fileName) + ": expected " + std::string(expected)};
   };
   if (!document.is(Kind::kObject) || !IsString(document.Find("type"), "FeatureCollection")) {
     throw collectionError("a GeoJSON FeatureCollection");
@@ -233,7 +233,7 @@ std::vector<SiteEntry> Sites(const SiteValue& document, std::string_view fileNam
   }
   if (features->items.empty()) throw collectionError("at least one feature");
   if (features->items.size() > kMaxSites) {
-    throw collectionError(fmt::format("at most {} features", kMaxSites));
+    throw collectionError("at most " + std::to_string(kMaxSites) + " features");
   }
   std::vector<SiteEntry> sites;
   for (size_t i = 0; i < features->items.size(); ++i) {
@@ -258,7 +258,7 @@ Result<std::shared_ptr<const SiteTable>> SiteTableFromValue(const SiteValue& doc
   Result<std::vector<SiteEntry>> sites = SitesFromValue(document, fileName);
   if (!sites) return sites.status();
   Result<std::shared_ptr<const SiteTable>> table = SiteTable::From(std::move(*sites));
-  if (!table) return Status::Error(fmt::format("{}: {}", fileName, table.error()));
+  if (!table) return Status::Error(std::string(fileName) + ": " + table.error());
   return table;
 }
 

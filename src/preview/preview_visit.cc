@@ -59,7 +59,7 @@ PreviewVisit::PreviewVisit(const Walk& walk, const PreviewOptions& options)
     objects_.Cloned(clone);
   };
   device_.onFrameEnd = [this](Engine& e) {
-    recorder_.FrameEnded(e, Visitor(), Fix());
+    recorder_.FrameEnded(e, [this]() -> VisitRecorder::Whereabouts { return {Visitor(), Fix()}; });
     objects_.FrameEnded(e);
   };
   RegisterAppScenes(engine_, options.app);

@@ -43,7 +43,13 @@ export async function useSiteFile(Module, params) {
   }
   const answer = Module.useSites(document, name);
   if (answer.error !== undefined) throw new Error(answer.error);
-  given = { folder: new URL('.', url), sites: new Map(answer.sites.map((site) => [site.name, site])) };
+  // Features become sites one for one, in order; a site whose feature names no model has none, so
+  // that the page asks for no file the author did not name.
+  const named = document.features.map((feature) => Object.hasOwn(feature.properties, 'model'));
+  given = {
+    folder: new URL('.', url),
+    sites: new Map(answer.sites.map((site, i) => [site.name, { ...site, model: named[i] ? site.model : null }])),
+  };
   looks = looksOf(answer.sites);
   return true;
 }
@@ -56,10 +62,12 @@ export function showSiteFileError(message) {
   shown.hidden = false;
 }
 
-// The URL of the model the site file names for `template`; null without a site file.
+// The URL of the model the site file names for `template`: null for a site it names none for,
+// undefined without a site file.
 export function siteModelUrl(template) {
-  const site = given?.sites.get(template);
-  return site ? new URL(site.model, given.folder).href : null;
+  if (given === null) return undefined;
+  const model = given.sites.get(template)?.model;
+  return model ? new URL(model, given.folder).href : null;
 }
 
 // The URLs of the recording the site file names for `template` (none for a silent site); null
