@@ -11,16 +11,10 @@
 
 #include "cli/numbers.h"
 #include "cli/terminal_text.h"
+#include "visit/visit_defaults.h"
 
 namespace sitewalk {
 namespace {
-
-// Noise beyond this is no longer a receiver's error but a jump across a region: 10 km.
-constexpr double kMaxGpsNoiseMeters = 10000;
-// A day: beyond it the error no longer drifts within a visit, and an object held that long is
-// never taken away.
-constexpr double kMaxNoiseTauSeconds = 86400;
-constexpr double kMaxZoneHoldSeconds = 86400;
 
 template <typename T>
 struct Choice {
@@ -81,9 +75,6 @@ std::string NameOf(const std::array<Choice<T>, N>& choices, T value) {
   }
   return "";
 }
-
-// The press script a visit has unless --no-presses drops it.
-constexpr std::string_view kDefaultPress = "ar@1";
 
 // Where an option's typed value goes: a value with a default, a value that may be absent, the
 // values of a repeatable option, or a flag.

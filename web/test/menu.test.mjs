@@ -28,7 +28,9 @@ test('without WebXR the AR button stays disabled, and Decline ends the guide', a
   assert.equal(await ar.isDisabled(), true);
   assert.equal(await visit.page.locator('#ar-unavailable').innerText(),
                'This browser cannot show the AR view, so the walk cannot start here: open the ' +
-               'guide in Chrome on an Android phone that supports AR.');
+               'guide in Chrome on an Android phone that supports AR. Preview the walk on this ' +
+               'screen instead.');
+  assert.equal(await visit.page.locator('#ar-unavailable a').getAttribute('href'), 'preview.html');
   await ar.click({ force: true });
   await appRuns(visit, kTwoLooks);
   assert.equal(await visit.page.locator('body').getAttribute('data-scene'), 'Menu');

@@ -18,12 +18,15 @@ const repoDir = resolve(webDir, '..');
 const moduleDir = join(repoDir, 'build-web/src/platform/web');
 const site = resolve(process.argv[2] ?? join(repoDir, 'build-web/site'));
 
-const kPage = ['index.html', 'style.css', 'js'];
+const kPage = ['index.html', 'style.css', 'js', 'preview.html', 'preview.css'];
 // A site's own models and sounds, from web/ or dropped into the site folder; each folder gets the
 // listing the page reads instead of asking for files that are not there.
 const kSiteFiles = ['models', 'sounds'];
 const kSiteFile = 'sites.geojson';
 const kModule = ['sitewalk_web.js', 'sitewalk_web.wasm'];
+// The preview's module, apart from the guide's so that the phone's page loads none of it.
+const previewModuleDir = join(repoDir, 'build-web/src/preview');
+const kPreviewModule = ['sitewalk_preview.js', 'sitewalk_preview.wasm'];
 
 // The worker (a template, completed here with the build's file list) and the module that tells the
 // page which build it belongs to.
@@ -79,6 +82,10 @@ for (const name of kPage) {
 }
 for (const name of kModule) {
   copy(join(moduleDir, name), join(site, name));
+  shipped.push(name);
+}
+for (const name of kPreviewModule) {
+  copy(join(previewModuleDir, name), join(site, name));
   shipped.push(name);
 }
 const pagePath = join(site, 'index.html');
