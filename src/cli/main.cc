@@ -30,6 +30,16 @@
 namespace sitewalk {
 namespace {
 
+// The walk settings of a site file stand in for the options of `command` that the command line
+// does not give.
+void TakeWalkSettings(const WalkSettings& walk, const CLI::App& command, std::string& zoneHold,
+                      std::optional<std::string>& maxAccuracy) {
+  if (command.get_option("--zone-hold")->count() == 0) {
+    zoneHold = FormatNumber(walk.zoneHoldSeconds);
+  }
+  if (!maxAccuracy && walk.maxAccuracyMeters) maxAccuracy = FormatNumber(*walk.maxAccuracyMeters);
+}
+
 // Runs a visit along `track`, read from `inputs` (none for a built-in route), and writes its
 // summary; the exit status. The track's points go as the walk is made from them: the visit needs
 // only the walk, and a days-long track would otherwise be held twice.
@@ -140,9 +150,14 @@ int Main(int argc, char** argv) {
   }
 
   if (sitesFile) {
-    Result<std::shared_ptr<const SiteTable>> table = ReadSiteFile(*sitesFile);
-    if (!table) return Fail(table.error());
-    UseSiteTable(std::move(table).value());
+    Result<SiteFile> file = ReadSiteFile(*sitesFile);
+    if (!file) return Fail(file.error());
+    UseSiteTable(file->table);
+    TakeWalkSettings(file->walk, *tour, tourArguments.zoneHold, tourArguments.maxAccuracy);
+    TakeWalkSettings(file->walk, *run, runArguments.zoneHold, runArguments.maxAccuracy);
+    TakeWalkSettings(file->walk, *live, liveArguments.visit.zoneHold,
+                     liveArguments.visit.maxAccuracy);
+    TakeWalkSettings(file->walk, *study, studyArguments.zoneHold, studyArguments.maxAccuracy);
   }
 
   if (tour->parsed()) {

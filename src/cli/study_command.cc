@@ -15,6 +15,7 @@
 #include "cli/study_runs.h"
 #include "cli/terminal_text.h"
 #include "routes/builtin_routes.h"
+#include "sites/site_file.h"
 
 namespace sitewalk {
 namespace {
@@ -88,6 +89,11 @@ CLI::App* AddStudyCommand(CLI::App& app, StudyArguments& a) {
                    "a comma list")
       ->default_str("0")
       ->type_name("SECONDS[,...]");
+  study
+      ->add_option("--max-accuracy", a.maxAccuracy,
+                   "Fixes that report a horizontal accuracy coarser than this many metres are not "
+                   "taken (default: every fix)")
+      ->type_name("METRES");
   study->add_option("--controller", a.controller, "Placement controller: plane or coordinates")
       ->default_str("plane")
       ->type_name("plane|coordinates");
@@ -122,6 +128,14 @@ int RunStudyCommand(const StudyArguments& a) {
   if (!jobs) return Fail(jobs.error());
   plan.jobs = static_cast<int>(*jobs);
   plan.progress = !a.noProgress;
+  if (a.maxAccuracy) {
+    Result<double> meters = ParseNumber(*a.maxAccuracy, "--max-accuracy");
+    if (!meters) return Fail(meters.error());
+    if (!(*meters >= 0 && *meters <= kMaxAccuracyMeters)) {
+      return Fail(fmt::format("--max-accuracy must be from 0 to {:g}", kMaxAccuracyMeters));
+    }
+    plan.maxAccuracyMeters = static_cast<float>(*meters);
+  }
   if (a.controller == "coordinates") {
     plan.controller = PlacementController::kCoordinates;
   } else if (a.controller != "plane") {

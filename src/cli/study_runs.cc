@@ -100,6 +100,7 @@ Result<StudyRuns> RunStudy(const Track& track, const StudyPlan& plan) {
   if (!resolved) return R::Error(resolved.error());
   VisitOptions defaults = std::move(resolved).value();
   defaults.app.controller = plan.controller;
+  defaults.device.location.maxAccuracyMeters = plan.maxAccuracyMeters;
 
   StudyRuns runs;
   const Walk truth = WalkFromTrack(track, 0, plan.firstSeed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "cli/study_figures.h"
@@ -24,6 +25,8 @@ struct StudyPlan {
   int jobs = 1;            // worker processes; 1 runs in this process
   bool progress = true;    // a bar on standard error when it is a terminal
   PlacementController controller = PlacementController::kPlane;
+  // Fixes reported coarser than this many metres are not taken; none: all are.
+  std::optional<float> maxAccuracyMeters{};
 };
 
 struct StudyRuns {

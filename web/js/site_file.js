@@ -21,20 +21,22 @@ export async function useSiteFile(Module, params) {
   }
   const response = await fetch(url).catch(() => null);
   if (!response?.ok) throw new Error(`${name}: cannot fetch the site file`);
-  const text = await response.text();
-  if (text.length > Module.maxSiteFileBytes) {
-    throw new Error(`${name}: larger than ${Module.maxSiteFileBytes} bytes, the most a site file may hold`);
-  }
-  let document;
-  try {
-    document = JSON.parse(text);
-  } catch (error) {
-    throw new Error(`${name}: not JSON: ${error.message}`);
-  }
-  const answer = Module.useSites(document, name);
+  // The core reads the bytes as the command reads a file: the same size limit in bytes, the same
+  // JSON reader with the same bounds, the same one-line messages.
+  const answer = Module.useSites(await response.arrayBuffer(), name);
   if (answer.error !== undefined) throw new Error(answer.error);
+  nameGuide(answer.name, answer.shortName);
   given = { folder: new URL('.', url), sites: new Map(answer.sites.map((site) => [site.name, site])) };
   return true;
+}
+
+// The collection's name names the guide: the page's title, and the name under its icon on a home
+// screen.
+function nameGuide(name, shortName) {
+  if (name === '') return;
+  document.title = name;
+  document.querySelector('meta[name="apple-mobile-web-app-title"]')
+    ?.setAttribute('content', shortName || name);
 }
 
 // The page stops with `message` on screen in place of the guide.

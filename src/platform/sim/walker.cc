@@ -83,8 +83,13 @@ double Walker::HeadingAt(double time) const {
 }
 
 const WalkPoint* Walker::LastPointAt(double time) const {
-  if (points_.empty() || time < points_.front().time) return nullptr;
-  return &points_[SegmentAt(time)];
+  const std::optional<std::size_t> index = LastIndexAt(time);
+  return index ? &points_[*index] : nullptr;
+}
+
+std::optional<std::size_t> Walker::LastIndexAt(double time) const {
+  if (points_.empty() || time < points_.front().time) return std::nullopt;
+  return SegmentAt(time);
 }
 
 }  // namespace sitewalk

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "placement/site_properties.h"
 #include "placement/site_table.h"
 #include "platform/sound_source.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_app.h"
+#include "sites/site_file.h"
 
 namespace sitewalk {
 namespace {
@@ -47,6 +47,12 @@ class ValPageBridge : public PageBridge {
   val bridge_;
 };
 
+// The walk settings of the site file the page gave, for the apps created after it.
+WalkSettings& WalkInUse() {
+  static WalkSettings walk;
+  return walk;
+}
+
 template <typename T>
 T Option(const val& config, const char* name, T fallback) {
   val value = config[name];
@@ -62,6 +68,10 @@ std::unique_ptr<WebApp> CreateApp(val bridge, val config) {
   app.host.ar.raycast = Option(config, "raycast", false);
   app.framesPerSecond = Option(config, "framesPerSecond", app.framesPerSecond);
   if (app.framesPerSecond <= 0) app.framesPerSecond = 60;
+  app.app.zoneHoldSeconds = WalkInUse().zoneHoldSeconds;
+  if (WalkInUse().maxAccuracyMeters) {
+    app.host.maxAccuracyMeters = static_cast<float>(*WalkInUse().maxAccuracyMeters);
+  }
   if (Option<std::string>(config, "controller", "plane") == "coordinates") {
     app.app.controller = PlacementController::kCoordinates;
   }
@@ -130,59 +140,29 @@ std::string SceneNameOf(const WebApp& app) {
   return app.SceneName();
 }
 
-// A site file is a few levels deep; anything deeper reads as null, which no property accepts.
-constexpr int kMaxSiteValueDepth = 32;
-
-SiteValue SiteValueOf(const val& value, int depth = 0) {
-  using Kind = SiteValue::Kind;
-  SiteValue converted;
-  const std::string type = value.typeOf().as<std::string>();
-  if (value.isNull() || depth > kMaxSiteValueDepth) return converted;
-  if (type == "boolean") {
-    converted.kind = Kind::kBool;
-    converted.flag = value.as<bool>();
-  } else if (type == "number") {
-    converted.kind = Kind::kNumber;
-    converted.number = value.as<double>();
-  } else if (type == "string") {
-    converted.kind = Kind::kString;
-    converted.text = value.as<std::string>();
-  } else if (val::global("Array").call<bool>("isArray", value)) {
-    converted.kind = Kind::kArray;
-    const int length = value["length"].as<int>();
-    for (int i = 0; i < length; ++i) converted.items.push_back(SiteValueOf(value[i], depth + 1));
-  } else if (type == "object") {
-    converted.kind = Kind::kObject;
-    const val keys = val::global("Object").call<val>("keys", value);
-    const int length = keys["length"].as<int>();
-    for (int i = 0; i < length; ++i) {
-      const std::string key = keys[i].as<std::string>();
-      converted.members.emplace_back(key, SiteValueOf(value[key], depth + 1));
-    }
-  }
-  return converted;
-}
-
-// The page's parsed site file made the table of the app created next: {sites: [{name, model,
-// sound}]}, the sound a file name or null; {error} with the one-line message for a bad file.
-val UseSitesFromPage(const val& document, const std::string& fileName) {
+// The page's site file text made the table of the app created next: {sites: [{name, model,
+// sound}], name, shortName}, the sound a file name or null and the names empty for the app's own;
+// {error} with the one-line message for a bad file.
+val UseSitesFromPage(const std::string& text, const std::string& fileName) {
   val answer = val::object();
-  Result<std::shared_ptr<const SiteTable>> table =
-      SiteTableFromValue(SiteValueOf(document), fileName);
-  if (!table) {
-    answer.set("error", table.error());
+  Result<SiteFile> file = ParseSiteFile(text, fileName);
+  if (!file) {
+    answer.set("error", file.error());
     return answer;
   }
   val sites = val::array();
-  for (const SiteEntry& site : (*table)->sites()) {
+  for (const SiteEntry& site : file->table->sites()) {
     val files = val::object();
     files.set("name", site.name);
     files.set("model", site.model);
     files.set("sound", site.sound ? val(site.sound->file) : val::null());
     sites.call<void>("push", files);
   }
-  UseSiteTable(*table);
+  UseSiteTable(file->table);
+  WalkInUse() = file->walk;
   answer.set("sites", sites);
+  answer.set("name", file->name);
+  answer.set("shortName", file->shortName);
   return answer;
 }
 

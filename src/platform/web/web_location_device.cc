@@ -9,8 +9,9 @@ constexpr int kPermissionDenied = 1;
 
 }  // namespace
 
-WebLocationDevice::WebLocationDevice(PageBridge& bridge, bool geolocation)
-    : bridge_(bridge), geolocation_(geolocation) {}
+WebLocationDevice::WebLocationDevice(PageBridge& bridge, bool geolocation,
+                                     std::optional<float> maxAccuracyMeters)
+    : bridge_(bridge), geolocation_(geolocation), maxAccuracyMeters_(maxAccuracyMeters) {}
 
 void WebLocationDevice::EnableCompass(bool enabled) {
   bridge_.EnableCompass(enabled);
@@ -30,6 +31,7 @@ LocationFix WebLocationDevice::LastFix() const {
 void WebLocationDevice::Deliver(const LocationFix& fix) {
   // A fix that arrives after a refusal belongs to no watch the app knows of.
   if (status_ == LocationStatus::kStopped || status_ == LocationStatus::kFailed) return;
+  if (!TakesFix(fix, maxAccuracyMeters_)) return;
   last_ = fix;
   status_ = LocationStatus::kRunning;
 }
