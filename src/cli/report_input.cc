@@ -39,9 +39,10 @@ ReportTable ZoneTable(const std::vector<ZoneCheck>& checks) {
                                            "cell18 declared", "cell18 of coordinates"});
   table.links = ReportTable::Links::kZones;
   for (const ZoneCheck& check : checks) {
-    std::string where = !check.enterable ? "never entered"
-                        : check.coordinatesInside
-                            ? "inside"
+    std::string where = !check.enterable          ? "never entered"
+                        : check.coordinatesInside ? "inside"
+                        : check.siteInside
+                            ? fmt::format("around, {:.0f} m away", check.distanceMeters)
                             : fmt::format("outside, {:.0f} m away", check.distanceMeters);
     table.rows.push_back({std::string(check.site), fmt::format("{}", check.latitude),
                           fmt::format("{}", check.longitude), std::string(check.zone), where,
@@ -140,7 +141,7 @@ Report ZonesReport(const std::vector<ZoneCheck>& checks) {
   int cells = 0, outside = 0;
   for (const ZoneCheck& check : checks) {
     cells += check.enterable;
-    outside += check.enterable && !check.coordinatesInside;
+    outside += check.enterable && !check.siteInside;
   }
   report.facts = {
       {"sites", fmt::format("{}", SitesInUse().size())},

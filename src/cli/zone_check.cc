@@ -64,6 +64,16 @@ ZoneCheck Check(SitePoint site, std::string_view declaredCell18, std::string_vie
   return check;
 }
 
+// Marks each check whose site's coordinates lie in one of the site's zones.
+std::vector<ZoneCheck> WithSitesInside(std::vector<ZoneCheck> checks) {
+  for (ZoneCheck& check : checks) {
+    for (const ZoneCheck& other : checks) {
+      check.siteInside = check.siteInside || (other.site == check.site && other.coordinatesInside);
+    }
+  }
+  return checks;
+}
+
 }  // namespace
 
 std::vector<ZoneCheck> CheckZones() {
@@ -74,14 +84,14 @@ std::vector<ZoneCheck> CheckZones() {
         checks.push_back(Check({site.name, site.lat, site.lon}, "", zone));
       }
     }
-    return checks;
+    return WithSitesInside(std::move(checks));
   }
   for (const SiteRecord& site : StaticLocations::kSites) {
     const SitePoint point{site.name, site.lat, site.lon};
     checks.push_back(Check(point, site.cell18, site.cell17));
     if (!site.cell17Second.empty()) checks.push_back(Check(point, site.cell18, site.cell17Second));
   }
-  return checks;
+  return WithSitesInside(std::move(checks));
 }
 
 std::vector<SitePoint> SitesInUse() {
@@ -106,6 +116,8 @@ std::string FormatZoneTable(const std::vector<ZoneCheck>& checks) {
       where = "never entered";
     } else if (check.coordinatesInside) {
       where = "inside";
+    } else if (check.siteInside) {
+      where = fmt::format("around, {:.0f} m away", check.distanceMeters);
     } else {
       where = fmt::format("outside, {:.0f} m away", check.distanceMeters);
     }
