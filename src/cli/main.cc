@@ -19,6 +19,7 @@
 #include "cli/visit_command.h"
 #include "cli/visit_outputs.h"
 #include "cli/zone_check.h"
+#include "geofence/zone_level.h"
 #include "placement/site_table.h"
 #include "platform/sim/settings_location.h"
 #include "report/report_html.h"
@@ -101,14 +102,14 @@ int Main(int argc, char** argv) {
   AddVisitArguments(*run, runArguments);
 
   std::optional<std::string> latitude, longitude;
-  std::string level = "17";
+  std::string level = std::to_string(kZoneLevel);
   CLI::App* cell = app.add_subcommand(
       "cell",
       "The cell token of a latitude/longitude; without coordinates, reads \"lat lon "
       "[level]\" lines from standard input");
   cell->add_option("lat", latitude, "Latitude in degrees")->type_name("LAT");
   cell->add_option("lon", longitude, "Longitude in degrees")->type_name("LON");
-  cell->add_option("--level", level, "Cell level, 0 to 30")->default_str("17")->type_name("N");
+  cell->add_option("--level", level, "Cell level, 0 to 30")->default_str(level)->type_name("N");
 
   CLI::App* zones = app.add_subcommand("zones",
                                        "The site table: each site's zone and whether its "

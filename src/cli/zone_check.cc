@@ -9,6 +9,7 @@
 #include "geofence/s2_cell_id.h"
 #include "geofence/s2_geofence.h"
 #include "geofence/static_locations.h"
+#include "geofence/zone_level.h"
 #include "placement/site_table.h"
 
 namespace sitewalk {
@@ -53,13 +54,13 @@ ZoneCheck Check(SitePoint site, std::string_view declaredCell18, std::string_vie
                   site.latitude,
                   site.longitude,
                   zone,
-                  cell.is_valid() && cell.level() == 17,
+                  cell.is_valid() && cell.level() == kZoneLevel,
                   false,
                   0,
                   declaredCell18,
                   S2Geofence::CellIdFromCoord(latitude, longitude, 18)};
   if (!check.enterable) return check;
-  check.coordinatesInside = S2Geofence::CellIdFromCoord(latitude, longitude, 17) == zone;
+  check.coordinatesInside = S2Geofence::CellIdFromCoord(latitude, longitude, kZoneLevel) == zone;
   if (!check.coordinatesInside) check.distanceMeters = DistanceToCell(latitude, longitude, cell);
   return check;
 }

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "geofence/s2_geofence.h"
+#include "geofence/zone_level.h"
 #include "placement/dispatch_row.h"
 #include "placement/placement_state.h"
 #include "placement/site_table.h"
@@ -80,7 +81,7 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
   std::vector<ObjectRef> AdditionalGameObjects;
 
  private:
-  static constexpr int DESIRED_LVL = 17;
+  static constexpr int DESIRED_LVL = kZoneLevel;
   static constexpr int32_t kFramesBetweenChecks = 60;
 
   void GeofenceCheck();

@@ -4,11 +4,10 @@
 
 #include "geofence/s2_geofence.h"
 #include "geofence/static_locations.h"
+#include "geofence/zone_level.h"
 
 namespace sitewalk {
 namespace {
-
-constexpr int kZoneLevel = 17;
 
 std::shared_ptr<const SiteTable>& TableInUse() {
   static std::shared_ptr<const SiteTable> table;

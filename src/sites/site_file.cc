@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "geofence/lat_lon.h"
 #include "geofence/s2_cell_id.h"
 #include "geofence/zone_level.h"
+#include "platform/lat_lon.h"
 #include "sites/json_text.h"
 #include "sites/site_text.h"
 #include "sites/zone_cover.h"
