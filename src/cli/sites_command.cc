@@ -53,9 +53,15 @@ int FromGpx(const std::string& path, std::optional<double> radius, std::FILE* ou
   for (const Waypoint& waypoint : *waypoints) sites.push_back(SiteAt(waypoint, radius.value_or(0)));
   Result<std::shared_ptr<const SiteTable>> table = SiteTable::From(sites);
   if (!table) return Fail(path + ": " + table.error() + " (move one of the waypoints)");
-  const std::string text = WriteSiteFile(sites);
   // The waypoints' names meet the site file's rules only once written: a file this command
-  // writes must be one the guide reads.
+  // writes must be one the guide reads. A radius stays in the file beside its cells, so that
+  // `sites zones` makes them again once a point has moved.
+  const std::string text = WriteSiteFile(sites);
+  if (radius) {
+    Result<std::string> sized = WriteZonesFromRadius(text, path, radius);
+    if (!sized) return Fail(sized.error());
+    return Write(*sized, out);
+  }
   Result<SiteFile> written = ParseSiteFile(text, path);
   if (!written) return Fail(written.error());
   return Write(text, out);

@@ -494,16 +494,6 @@ SiteValue& MemberOf(SiteValue& value, std::string_view name) {
   return value.members.emplace_back(std::string(name), SiteValue{}).second;
 }
 
-}  // namespace
-
-std::string DefaultFileName(std::string_view siteName, std::string_view extension) {
-  std::string stem(siteName);
-  for (char& c : stem) {
-    if (std::string_view(kFileNameForbidden).find(c) != std::string_view::npos) c = '_';
-  }
-  return stem + std::string(extension);
-}
-
 Result<SiteValue> ParseSiteFileText(std::string_view text, std::string_view fileName) {
   if (text.size() > kMaxSiteFileBytes) {
     return Status::Error(fmt::format("{}: larger than {} bytes, the most a site file may hold",
@@ -523,6 +513,16 @@ Result<SiteFile> SiteFileFromValue(const SiteValue& document, std::string_view f
   } catch (const BadValue& bad) {
     return Status::Error(bad.message);
   }
+}
+
+}  // namespace
+
+std::string DefaultFileName(std::string_view siteName, std::string_view extension) {
+  std::string stem(siteName);
+  for (char& c : stem) {
+    if (std::string_view(kFileNameForbidden).find(c) != std::string_view::npos) c = '_';
+  }
+  return stem + std::string(extension);
 }
 
 Result<SiteFile> ParseSiteFile(std::string_view text, std::string_view fileName) {

@@ -44,15 +44,10 @@ struct SiteFile {
   std::string shortName{};  // the name under the icon on a home screen; empty for `name`
 };
 
-// The site file text `text` as a value; a failure names `fileName` and says the text is larger
-// than kMaxSiteFileBytes, is not JSON (with the byte), or holds more than a site file can.
-Result<SiteValue> ParseSiteFileText(std::string_view text, std::string_view fileName);
-
-// The site file `document` is. A failure is one line that starts with `fileName` and names the
-// feature (index from 0 and name) and the property that is wrong, or the zone two sites claim.
-Result<SiteFile> SiteFileFromValue(const SiteValue& document, std::string_view fileName);
-
-// SiteFileFromValue of ParseSiteFileText.
+// The site file whose bytes are `text`. A failure is one line that starts with `fileName`: the
+// text is larger than kMaxSiteFileBytes, is not JSON (with the byte), holds more than a site file
+// can (more nesting, items or values than it needs), or names the feature (index from 0 and
+// name) and the property that is wrong, or the zone two sites claim.
 Result<SiteFile> ParseSiteFile(std::string_view text, std::string_view fileName);
 
 // ParseSiteFile of the file at `path`, opened as given; also a failure for an unreadable file.

@@ -144,6 +144,7 @@ TEST(SitesCommand, ARadiusInMetresBecomesTheCellsItTouchesAndTheZoneCheckAccepts
     cells += feature["properties"]["zones"].size();
   }
   EXPECT_GT(cells, 3u);
+  EXPECT_EQ(written["features"][0]["properties"]["radius"], 25);
 
   // The same cells from the radius of a file written by hand.
   nlohmann::json byHand = written;

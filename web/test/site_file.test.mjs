@@ -1,7 +1,7 @@
 // A page with a site file of its own: its sites replace the built-in ones, their sounds are the
 // file's, and a file that cannot be used stops the page with the core's one line.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -26,7 +26,7 @@ const kOwnSites = collection(site({
 const kBadSites = collection(site({ name: 'Fountain', plane: { distance: 4.5 } }));
 // A walk whose fixes must be good to 20 m, as the author chose.
 const kStrictSites = JSON.stringify({
-  type: 'FeatureCollection', name: 'Giardini Walk', maxAccuracy: 20,
+  type: 'FeatureCollection', name: 'Giardini Walk', shortName: 'Giardini', maxAccuracy: 20,
   features: [site({ name: 'Fountain', zones: [kSiteCell] })],
 });
 // What a hostile or careless file holds; each is refused with the command's own line.
@@ -111,7 +111,7 @@ test("the file's name names the guide, and its accuracy limit keeps coarse fixes
   await visit.open();
   await visit.page.waitForFunction(() => document.title === 'Giardini Walk');
   assert.equal(await visit.page.locator('meta[name="apple-mobile-web-app-title"]').getAttribute('content'),
-               'Giardini Walk');
+               'Giardini');
   await visit.tapToStart();
   await visit.waitForLine(/^LocationService: Location: /);
   // A cell-tower fix in the zone: the location service goes on reporting the fix before it.
@@ -124,4 +124,17 @@ test("the file's name names the guide, and its accuracy limit keeps coarse fixes
   await visit.context.setGeolocation({ ...kSite, accuracy: 15 });
   await visit.waitForLine(/^ARobjPlacement: Obj Fountain placed at /);
   await visit.close();
+});
+
+test('a site file beside the page names the guide in the manifest an installed guide shows', () => {
+  const named = mkdtempSync(join(tmpdir(), 'sitewalk-named-'));
+  try {
+    assembleSite(named, { 'sites.geojson': kStrictSites });
+    const manifest = JSON.parse(readFileSync(join(named, 'manifest.json'), 'utf8'));
+    assert.deepEqual([manifest.name, manifest.short_name], ['Giardini Walk', 'Giardini']);
+    const own = JSON.parse(readFileSync(join(dir, 'manifest.json'), 'utf8'));
+    assert.deepEqual([own.name, own.short_name], ['sitewalk', 'sitewalk']);
+  } finally {
+    rmSync(named, { recursive: true, force: true });
+  }
 });
