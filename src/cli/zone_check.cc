@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "geofence/s2_cell_id.h"
 #include "geofence/s2_geofence.h"
@@ -67,11 +68,11 @@ ZoneCheck Check(SitePoint site, std::string_view declaredCell18, std::string_vie
 
 // Marks each check whose site's coordinates lie in one of the site's zones.
 std::vector<ZoneCheck> WithSitesInside(std::vector<ZoneCheck> checks) {
-  for (ZoneCheck& check : checks) {
-    for (const ZoneCheck& other : checks) {
-      check.siteInside = check.siteInside || (other.site == check.site && other.coordinatesInside);
-    }
+  std::unordered_set<std::string_view> inside;
+  for (const ZoneCheck& check : checks) {
+    if (check.coordinatesInside) inside.insert(check.site);
   }
+  for (ZoneCheck& check : checks) check.siteInside = inside.count(check.site) > 0;
   return checks;
 }
 

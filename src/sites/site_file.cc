@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -390,13 +391,15 @@ SiteFile Collection(const SiteValue& document, std::string_view fileName) {
   collection.RefuseUnknown();
 
   std::vector<SiteEntry> sites;
+  std::unordered_map<std::string, size_t> named;
   for (size_t i = 0; i < features->items.size(); ++i) {
     Place at{fileName, i, ""};
     SiteEntry site = Site(features->items[i], at);
-    for (size_t j = 0; j < sites.size(); ++j) {
-      if (sites[j].name != site.name) continue;
+    const auto [first, added] = named.emplace(site.name, i);
+    if (!added) {
       Fail(at, key::kName,
-           fmt::format("expected a name of its own; feature {} is {} too", j, site.name));
+           fmt::format("expected a name of its own; feature {} is {} too", first->second,
+                       site.name));
     }
     sites.push_back(std::move(site));
   }

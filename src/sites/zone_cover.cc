@@ -12,10 +12,12 @@ namespace sitewalk {
 namespace {
 
 constexpr double kEarthRadiusMeters = 6371008.8;
-// Finer than the narrowest zone cell, so that every cell near the circle holds a sample.
-constexpr double kSampleStepMeters = 10;
-// Wider than the widest zone cell, so that a cell the circle only grazes is still sampled.
-constexpr double kSampleMarginMeters = 120;
+// A zone cell is at least 45 m wide, so a grid this fine has a point in every cell near the
+// circle, however the cell lies.
+constexpr double kSampleStepMeters = 20;
+// Longer than the longest diagonal of a zone cell (about 118 m), so that a cell the circle only
+// grazes lies wholly in the sampled square.
+constexpr double kSampleMarginMeters = 130;
 
 struct Point {
   double x = 0;  // metres east of the centre
@@ -66,6 +68,7 @@ double DistanceToCell(const S2CellId& cell, const LocalPlane& plane) {
 
 std::vector<std::string> ZoneCellsWithin(double lat, double lon, double radiusMeters) {
   const S2CellId centre = S2CellId::FromLatLngDegrees(lat, lon, kZoneLevel);
+  if (radiusMeters <= 0) return {centre.ToToken()};
   const LocalPlane plane{lat, lon};
   const double reach = radiusMeters + kSampleMarginMeters;
   const double latStep = kSampleStepMeters / plane.metersPerDegree;
