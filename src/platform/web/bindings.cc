@@ -188,7 +188,6 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
       .function("sceneName", &SceneNameOf);
   emscripten::function("createApp", &CreateApp);
   emscripten::function("useSites", &UseSitesFromPage);
-  emscripten::constant("maxSiteFileBytes", static_cast<double>(kMaxSiteFileBytes));
 }
 
 }  // namespace sitewalk
