@@ -560,6 +560,9 @@ std::string WriteSiteFile(const std::vector<SiteEntry>& sites, const WalkSetting
 
 Result<std::string> WriteZonesFromRadius(std::string_view text, std::string_view fileName,
                                          std::optional<double> radiusMeters) {
+  if (radiusMeters && !(*radiusMeters >= 0 && *radiusMeters <= kMaxZoneRadiusMeters)) {
+    return Status::Error(fmt::format("a radius from 0 to {} metres", kMaxZoneRadiusMeters));
+  }
   Result<SiteValue> document = ParseSiteFileText(text, fileName);
   if (!document) return document.status();
   Result<SiteFile> read = SiteFileFromValue(*document, fileName);

@@ -60,7 +60,7 @@ std::string WriteSiteFile(const std::vector<SiteEntry>& sites, const WalkSetting
 // The site file text `text` with the zones of every site that has a `radius` made the cells that
 // circle touches, written out as tokens; with `radiusMeters`, every site gets that radius first.
 // Everything else stays as the author wrote it. A failure as for ParseSiteFile, also when the new
-// zones overlap.
+// zones overlap or `radiusMeters` is not from 0 to kMaxZoneRadiusMeters.
 Result<std::string> WriteZonesFromRadius(std::string_view text, std::string_view fileName,
                                          std::optional<double> radiusMeters);
 
