@@ -131,7 +131,8 @@ int Main(int argc, char** argv) {
     command
         ->add_option("--sites", sitesFile,
                      "A site file (GeoJSON, docs/site-file.md) in place of the built-in site "
-                     "table; a bad one is reported and exits with status 2")
+                     "table, its zoneHold and maxAccuracy in place of options not given; a bad "
+                     "one is reported and exits with status 2")
         ->type_name("FILE");
   }
 
