@@ -66,7 +66,9 @@ TEST(ZoneCover, TheCellsAreExactlyThoseTheCircleTouches) {
           nearest = std::min(nearest, std::hypot(ax + t * (bx - ax), ay + t * (by - ay)));
         }
       }
-      if (token != cells.front()) EXPECT_LE(nearest, c.radius + 0.1) << token;
+      if (token != cells.front()) {
+        EXPECT_LE(nearest, c.radius + 0.1) << token;
+      }
     }
   }
 }
