@@ -306,8 +306,12 @@ SiteEntry Site(const SiteValue& value, Place& at) {
   feature.Allow(kFeatureId);
   feature.Allow(kBoundingBox);
 
-  SiteEntry site;
+  // A misspelt member reads as the one it most likely meant rather than as one that is missing.
   const SiteValue* properties = feature.Find(key::kProperties);
+  const SiteValue* geometry = feature.Find(key::kGeometry);
+  feature.RefuseUnknown();
+
+  SiteEntry site;
   if (properties == nullptr || !properties->is(Kind::kObject)) {
     Expected(at, key::kProperties, "an object");
   }
@@ -319,7 +323,6 @@ SiteEntry Site(const SiteValue& value, Place& at) {
   site.name = name->text;
   at.name = site.name;
 
-  const SiteValue* geometry = feature.Find(key::kGeometry);
   if (geometry == nullptr || !IsString(geometry->Find(key::kType), kPoint)) {
     Expected(at, key::kGeometry, "a Point");
   }
@@ -357,7 +360,6 @@ SiteEntry Site(const SiteValue& value, Place& at) {
   site.sound = Sound(read, site.name);
   site.anchoredTemplate = read.Flag(key::kAnchored);
   read.RefuseUnknown();
-  feature.RefuseUnknown();
   return site;
 }
 
@@ -373,7 +375,13 @@ SiteFile Collection(const SiteValue& document, std::string_view fileName) {
   collection.Allow(key::kType);
   collection.Allow(kBoundingBox);
   collection.Allow(kReferenceSystem);
+  SiteFile read;
+  read.name = collection.Text(key::kGuideName, "");
+  read.shortName = collection.Text(key::kShortName, "");
+  read.walk.zoneHoldSeconds = collection.NumberIn(key::kZoneHold, 0, kMaxZoneHoldSeconds, 0);
+  read.walk.maxAccuracyMeters = collection.OptionalNumber(key::kMaxAccuracy, 0, kMaxAccuracyMeters);
   const SiteValue* features = collection.Find(key::kFeatures);
+  collection.RefuseUnknown();
   if (features == nullptr || !features->is(Kind::kArray)) {
     throw collectionError("a FeatureCollection with an array of features");
   }
@@ -381,14 +389,6 @@ SiteFile Collection(const SiteValue& document, std::string_view fileName) {
   if (features->items.size() > kMaxSites) {
     throw collectionError(fmt::format("at most {} features", kMaxSites));
   }
-  SiteFile read;
-  read.name = collection.Text(key::kGuideName, "");
-  read.shortName = collection.Text(key::kShortName, "");
-  read.walk.zoneHoldSeconds = collection.NumberIn(key::kZoneHold, 0, kMaxZoneHoldSeconds, 0);
-  const std::optional<double> maxAccuracy =
-      collection.OptionalNumber(key::kMaxAccuracy, 0, kMaxAccuracyMeters);
-  read.walk.maxAccuracyMeters = maxAccuracy;
-  collection.RefuseUnknown();
 
   std::vector<SiteEntry> sites;
   std::unordered_map<std::string, size_t> named;
