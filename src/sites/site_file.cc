@@ -523,7 +523,8 @@ Result<SiteFile> SiteFileFromValue(const SiteValue& document, std::string_view f
 std::string DefaultFileName(std::string_view siteName, std::string_view extension) {
   std::string stem(siteName);
   for (char& c : stem) {
-    if (std::string_view(kFileNameForbidden).find(c) != std::string_view::npos) c = '_';
+    // A point too, so that no stem ends in one and makes ".." with the extension.
+    if (c == '.' || kFileNameForbidden.find(c) != std::string_view::npos) c = '_';
   }
   return stem + std::string(extension);
 }

@@ -64,8 +64,8 @@ std::string WriteSiteFile(const std::vector<SiteEntry>& sites, const WalkSetting
 Result<std::string> WriteZonesFromRadius(std::string_view text, std::string_view fileName,
                                          std::optional<double> radiusMeters);
 
-// The file name of a site's own file when the file names none: its name with every character
-// that a plain file name may not hold made '_', then `extension` (".glb").
+// The file name of a site's own file when the file names none: its name with every point and every
+// character that a plain file name may not hold made '_', then `extension` (".glb").
 std::string DefaultFileName(std::string_view siteName, std::string_view extension);
 
 }  // namespace sitewalk
