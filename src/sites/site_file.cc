@@ -392,9 +392,17 @@ SiteFile Collection(const SiteValue& document, std::string_view fileName) {
 
   std::vector<SiteEntry> sites;
   std::unordered_map<std::string, size_t> named;
+  size_t cells = 0;
   for (size_t i = 0; i < features->items.size(); ++i) {
     Place at{fileName, i, ""};
     SiteEntry site = Site(features->items[i], at);
+    // Radii make cells the file does not hold: counted as they come, so that a file of large
+    // circles is refused after a few of them rather than walked to the end.
+    cells += site.zones.size();
+    if (cells > kMaxZoneCells) {
+      Expected(at, key::kZones,
+               fmt::format("at most {} zone cells in the whole file", kMaxZoneCells));
+    }
     const auto [first, added] = named.emplace(site.name, i);
     if (!added) {
       Fail(at, key::kName,

@@ -18,6 +18,8 @@ namespace sitewalk {
 // text it fetched.
 
 inline constexpr size_t kMaxSites = 10000;
+// The most zone cells all the sites of a file may have together, given or made from radii.
+inline constexpr size_t kMaxZoneCells = 100000;
 // The largest site file a host reads, bytes.
 inline constexpr size_t kMaxSiteFileBytes = 16 << 20;
 // The longest zone hold a walk may ask for, seconds.

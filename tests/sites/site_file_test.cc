@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "placement/built_in_sites.h"
@@ -297,6 +298,20 @@ TEST(SiteFile, NoNestingOrArrayOutgrowsWhatASiteFileHolds) {
   const Result<SiteFile> huge = ParseSiteFile(withProperty(wide + "]"), "f");
   ASSERT_FALSE(huge.ok());
   EXPECT_EQ(huge.error(), "f: more than 100000 items in one array at byte 200156");
+
+  // Circles of the largest radius, each site's own: the cells they make are bounded as well.
+  std::string circles = R"({"type": "FeatureCollection", "features": [)";
+  for (int i = 0; i < 1000; ++i) {
+    circles += fmt::format(R"({}{{"type": "Feature", "geometry": {{"type": "Point", )"
+                           R"("coordinates": [{}, 0]}}, "properties": {{"name": "s{}", )"
+                           R"("radius": 1000}}}})",
+                           i ? "," : "", i * 0.05, i);
+  }
+  const Result<SiteFile> circled = ParseSiteFile(circles + "]}", "f");
+  ASSERT_FALSE(circled.ok());
+  EXPECT_THAT(circled.error(), ::testing::MatchesRegex(
+                                   "f: feature [0-9]+ \\(s[0-9]+\\): property zones: expected at "
+                                   "most 100000 zone cells in the whole file"));
 }
 
 TEST(SiteFile, AHugeFileIsRefusedQuicklyWithoutBeingHeld) {
