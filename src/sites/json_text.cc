@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/decimal_reader.h"
+#include "sites/site_text.h"
 
 namespace sitewalk {
 namespace {
@@ -125,7 +126,7 @@ class JsonReader {
     for (const auto& member : top.members) {
       if (member.first == key) {
         at_ = keyAt;
-        throw NotJson{fmt::format("member \"{}\" given twice at byte {}", key, at_ + 1)};
+        throw NotJson{fmt::format("member \"{}\" given twice at byte {}", ShownText(key), at_ + 1)};
       }
     }
     if (top.members.size() >= limits_.maxItems) {

@@ -77,6 +77,7 @@ TEST(JsonText, EachLimitIsOneLineWithTheByteWhereItWasPassed) {
       {"{\"a\": 1, \"b\": 2, \"c\": 3, \"d\": 4}", "more than 3 members in one object at byte 29"},
       {"[[1, 2], [3, 4], 5]", "more than 6 values in the file at byte 14"},
       {"{\"a\": 1, \"a\": 2}", "member \"a\" given twice at byte 10"},
+      {"{\"a\\n\": 1, \"a\\n\": 2}", "member \"a\\x0a\" given twice at byte 12"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);

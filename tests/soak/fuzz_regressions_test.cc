@@ -37,6 +37,8 @@ constexpr Finding kFindings[] = {
      SiteFileFuzzOneInput,
      R"({"type": "FeatureCollection", "features": [{"type": "Feature", "geometry": {"type": )"
      R"("Point", "coordinates": [0, 0]}, "properties": {"name": "a.", "sound": {}}}]})"},
+    {"a member given twice whose name holds a newline: a message of two lines",
+     SiteFileFuzzOneInput, R"({"a\n": 1, "a\n": 2})"},
 };
 
 TEST(FuzzRegressions, EveryFoundInputPassesItsTargetsChecks) {
