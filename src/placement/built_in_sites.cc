@@ -52,6 +52,9 @@ std::vector<SiteEntry> BuiltInSites() {
     entry.coordinates = FiguresOf(site, coordinates.dispatchTable());
     entry.coordinates.placement.meters = 0;
     entry.model = entry.name + ".glb";
+    for (Site atThePoint : kTemplatesAtThePoint) {
+      if (atThePoint == site) entry.base = SiteBase::kPoint;
+    }
     for (const TemplateSound& sound : kTemplateSounds) {
       if (sound.site != site) continue;
       entry.sound =

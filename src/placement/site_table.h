@@ -34,6 +34,27 @@ inline constexpr RolloffName kRolloffNames[] = {
     {"custom", RolloffMode::kCustom},
 };
 
+// How a site's drawn object meets the ground: its lowest point resting on the ground under the
+// placement point, or its own origin at the placement point.
+enum class SiteBase { kGround, kPoint };
+
+struct SiteBaseName {
+  std::string_view name;
+  SiteBase base;
+};
+
+inline constexpr SiteBaseName kSiteBaseNames[] = {
+    {"ground", SiteBase::kGround},
+    {"point", SiteBase::kPoint},
+};
+
+constexpr std::string_view SiteBaseNameOf(SiteBase base) {
+  for (const SiteBaseName& named : kSiteBaseNames) {
+    if (named.base == base) return named.name;
+  }
+  return kSiteBaseNames[0].name;
+}
+
 // The sound a site's object plays once placed.
 struct SiteSound {
   std::string file{};  // a plain file name beside the site file; the page plays it
@@ -54,6 +75,8 @@ struct SiteEntry {
   SitePlacement plane{};             // the plane-anchored controller's
   SitePlacement coordinates{};       // the coordinate-anchored controller's
   std::string model{};               // a plain file name beside the site file; the page loads it
+  SiteBase base = SiteBase::kGround;
+  std::optional<float> height{};  // metres the model is fitted to before the scale; as it comes
   std::optional<SiteSound> sound{};
   bool anchoredTemplate = false;  // the object template carries an anchor of its own
 

@@ -20,6 +20,10 @@ inline constexpr TemplateSound kTemplateSounds[] = {
     {Site::kSerpentePietra, RolloffMode::kLinear, 1.5f, 40.0f},
 };
 
+// Templates drawn with their origin at the placement point; every other one stands on the ground
+// under it. The plane controller puts this one 2 m ahead, where the ground is out of view.
+inline constexpr Site kTemplatesAtThePoint[] = {Site::kSpiritoFuoco};
+
 // A template that comes with its own anchor, which its clones keep.
 inline constexpr Site kAnchoredTemplate = Site::kChimera;
 

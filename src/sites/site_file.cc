@@ -44,6 +44,8 @@ constexpr std::string_view kLatitude = "latitude";
 constexpr std::string_view kLongitude = "longitude";
 constexpr std::string_view kHeight = "height";
 constexpr std::string_view kModel = "model";
+constexpr std::string_view kBase = "base";
+constexpr std::string_view kModelHeight = kHeight;
 constexpr std::string_view kSound = "sound";
 constexpr std::string_view kFile = "file";
 constexpr std::string_view kRolloff = "rolloff";
@@ -61,7 +63,8 @@ constexpr std::string_view kFeatureId = "id";
 constexpr std::string_view kReferenceSystem = "crs";
 
 constexpr double kMaxScaleIncrement = 1000;
-constexpr double kMaxHeight = 1000;  // metres either way
+constexpr double kMaxHeight = 1000;       // metres either way
+constexpr double kMinModelHeight = 0.01;  // metres
 constexpr double kMaxPlaneDistance = 1000;
 constexpr double kMaxSoundDistance = 10000;
 constexpr std::string_view kModelExtension = ".glb";
@@ -242,6 +245,17 @@ RolloffMode Rolloff(Members& sound) {
   Expected(sound.at(), sound.Property(key::kRolloff), "logarithmic, linear or custom");
 }
 
+SiteBase Base(Members& properties) {
+  const SiteValue* found = properties.Find(key::kBase);
+  if (found == nullptr) return SiteBase::kGround;
+  if (found->is(Kind::kString)) {
+    for (const SiteBaseName& base : kSiteBaseNames) {
+      if (found->text == base.name) return base.base;
+    }
+  }
+  Expected(properties.at(), properties.Property(key::kBase), "ground or point");
+}
+
 std::optional<SiteSound> Sound(Members& properties, const std::string& name) {
   const SiteValue* found = properties.Find(key::kSound);
   if (found == nullptr || found->is(Kind::kNull)) return std::nullopt;
@@ -357,6 +371,11 @@ SiteEntry Site(const SiteValue& value, Place& at) {
     return CoordinatePlacement(coordinates, site.lat, site.lon);
   });
   site.model = read.FileName(key::kModel, DefaultFileName(site.name, kModelExtension));
+  site.base = Base(read);
+  if (std::optional<double> height =
+          read.OptionalNumber(key::kModelHeight, kMinModelHeight, kMaxHeight)) {
+    site.height = static_cast<float>(*height);
+  }
   site.sound = Sound(read, site.name);
   site.anchoredTemplate = read.Flag(key::kAnchored);
   read.RefuseUnknown();
@@ -454,7 +473,7 @@ std::string_view RolloffFileName(RolloffMode mode) {
   return kRolloffNames[0].name;
 }
 
-std::optional<double> Scale(std::optional<float> value) {
+std::optional<double> OptionalDeclared(std::optional<float> value) {
   if (value) return AsDeclared(*value);
   return std::nullopt;
 }
@@ -477,13 +496,15 @@ SiteValue FeatureOf(const SiteEntry& site) {
                {std::string(key::kAltitude), Number(AsDeclared(plane.height))},
                {std::string(key::kTurned), Flag(plane.turned)},
                {std::string(key::kScaleIncrement),
-                OptionalNumber(Scale(site.plane.scaleIncrement))}})},
+                OptionalNumber(OptionalDeclared(site.plane.scaleIncrement))}})},
       {std::string(key::kCoordinates),
        Object({{std::string(key::kHeight), Number(AsDeclared(coordinates.height))},
                {std::string(key::kTurned), Flag(coordinates.turned)},
                {std::string(key::kScaleIncrement),
-                OptionalNumber(Scale(site.coordinates.scaleIncrement))}})},
+                OptionalNumber(OptionalDeclared(site.coordinates.scaleIncrement))}})},
       {std::string(key::kModel), Text(site.model)},
+      {std::string(key::kBase), Text(SiteBaseNameOf(site.base))},
+      {std::string(key::kModelHeight), OptionalNumber(OptionalDeclared(site.height))},
       {std::string(key::kSound), sound},
       {std::string(key::kAnchored), Flag(site.anchoredTemplate)},
   });

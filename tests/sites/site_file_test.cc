@@ -34,7 +34,7 @@ json GoodCollection() {
                                 "scaleIncrement": null},
                       "coordinates": {"latitude": 44.501, "longitude": 11.28, "height": 0,
                                       "turned": false, "scaleIncrement": 1},
-                      "model": "Bench.glb",
+                      "model": "Bench.glb", "base": "point", "height": 2,
                       "sound": {"file": "Bench.ogg", "rolloff": "linear", "minDistance": 1,
                                 "maxDistance": 10},
                       "anchored": false}}
@@ -111,6 +111,10 @@ const ErrorCase kErrorCases[] = {
     {"/features/1/properties/model", "\"https:evil.example\"", "model: " + kPlainName},
     {"/features/1/properties/model", "\"Bench.glb?v=2\"", "model: " + kPlainName},
     {"/features/1/properties/model", "\"Bench\\u0000.glb\"", "model: " + kPlainName},
+    {"/features/1/properties/base", "\"Ground\"", "base: expected ground or point"},
+    {"/features/1/properties/base", "null", "base: expected ground or point"},
+    {"/features/1/properties/height", "0", "height: expected a number from 0.01 to 1000"},
+    {"/features/1/properties/height", "\"2 m\"", "height: expected a number from 0.01 to 1000"},
     {"/features/1/properties/sound", "\"Bench.ogg\"", "sound: expected an object or null"},
     {"/features/1/properties/sound/file", "\"/etc/passwd\"", "sound.file: " + kPlainName},
     {"/features/1/properties/sound/file", "\"file:bench.ogg\"", "sound.file: " + kPlainName},
@@ -211,6 +215,8 @@ TEST(SiteFile, MissingPropertiesTakeTheirDefaults) {
   EXPECT_EQ(fountain.coordinates,
             (SitePlacement{.placement = {.latitude = 44.5f, .longitude = 11.28f, .height = 3}}));
   EXPECT_EQ(fountain.model, "Fountain.glb");
+  EXPECT_EQ(fountain.base, SiteBase::kGround);
+  EXPECT_EQ(fountain.height, std::nullopt);
   EXPECT_EQ(fountain.sound, std::nullopt);
   EXPECT_FALSE(fountain.anchoredTemplate);
   EXPECT_EQ(sites[1].sound, (SiteSound{.file = "Bench.ogg",
@@ -221,6 +227,13 @@ TEST(SiteFile, MissingPropertiesTakeTheirDefaults) {
   EXPECT_EQ(sites[2].zones, (std::vector<std::string>{"477fd41c1c", "477fd41c04"}));
   EXPECT_EQ(sites[2].model, "oak-tree.glb");
   EXPECT_EQ(table->SiteOfZone("477fd41c04"), 2u);
+}
+
+TEST(SiteFile, AModelCanStandAtItsPointAndBeFittedToAHeight) {
+  const Result<SiteFile> file = ParseSiteFile(GoodCollection().dump(), "f");
+  ASSERT_TRUE(file.ok()) << file.error();
+  EXPECT_EQ(file->table->sites()[1].base, SiteBase::kPoint);
+  EXPECT_EQ(file->table->sites()[1].height, 2.0f);
 }
 
 TEST(SiteFile, TwoSitesClaimingOneZoneIsAnErrorOfTheFile) {

@@ -133,13 +133,63 @@ export async function waitForSession(page) {
 }
 
 // What changed on screen between two screenshots (PNG buffers), decoded in a blank page of
-// `context`: the number of changed pixels, their centre as a fraction of the width, and the hue
-// (degrees) of their mean colour within the middle third of the screen.
+// `context`: the number of changed pixels and their share of the screen, their centre as a
+// fraction of the width, the box around them (`left`, `top`, `right`, `bottom` as fractions of
+// the width and height; null when nothing changed), and the hue (degrees) of their mean colour
+// within the middle third of the screen.
 export async function screenChange(context, before, after) {
+  return inBlankPage(context, [before, after], ([one, two]) => {
+    const { width, height } = one;
+    let changed = 0;
+    let sumX = 0;
+    const box = { left: width, top: height, right: -1, bottom: -1 };
+    const mean = [0, 0, 0, 0];
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const i = 4 * (y * width + x);
+        const d = Math.abs(one.data[i] - two.data[i]) + Math.abs(one.data[i + 1] - two.data[i + 1]) +
+                  Math.abs(one.data[i + 2] - two.data[i + 2]);
+        if (d < 60) continue;
+        changed += 1;
+        sumX += x;
+        box.left = Math.min(box.left, x);
+        box.right = Math.max(box.right, x);
+        box.top = Math.min(box.top, y);
+        box.bottom = Math.max(box.bottom, y);
+        if (x > width / 3 && x < (2 * width) / 3 && y > height / 3 && y < (2 * height) / 3) {
+          for (let c = 0; c < 3; ++c) mean[c] += two.data[i + c];
+          mean[3] += 1;
+        }
+      }
+    }
+    const [r, g, bl] = mean.slice(0, 3).map((v) => v / Math.max(1, mean[3]));
+    const max = Math.max(r, g, bl);
+    const min = Math.min(r, g, bl);
+    let hue = 0;
+    if (max > min) {
+      if (max === r) hue = (60 * (g - bl)) / (max - min);
+      else if (max === g) hue = 120 + (60 * (bl - r)) / (max - min);
+      else hue = 240 + (60 * (r - g)) / (max - min);
+    }
+    return {
+      changed,
+      share: changed / (width * height),
+      centreX: changed ? sumX / changed / width : null,
+      box: changed ? { left: box.left / width, top: box.top / height,
+                       right: (box.right + 1) / width, bottom: (box.bottom + 1) / height } : null,
+      middlePixels: mean[3],
+      hue: (hue + 360) % 360,
+    };
+  });
+}
+
+// What `analyse(images, ...args)` returns, run in a blank page of `context` with each screenshot
+// of `shots` (PNG buffers) decoded there into its ImageData; `analyse` brings everything it uses.
+async function inBlankPage(context, shots, analyse, args = []) {
   const page = await context.newPage();
   try {
-    return await page.evaluate(async ([a, b]) => {
-      const pixels = async (base64) => {
+    return await page.evaluate(async ([pngs, source, rest]) => {
+      const decode = async (base64) => {
         const image = new Image();
         image.src = `data:image/png;base64,${base64}`;
         await image.decode();
@@ -148,41 +198,9 @@ export async function screenChange(context, before, after) {
         context2d.drawImage(image, 0, 0);
         return context2d.getImageData(0, 0, image.width, image.height);
       };
-      const [one, two] = [await pixels(a), await pixels(b)];
-      const { width, height } = one;
-      let changed = 0;
-      let sumX = 0;
-      const mean = [0, 0, 0, 0];
-      for (let y = 0; y < height; ++y) {
-        for (let x = 0; x < width; ++x) {
-          const i = 4 * (y * width + x);
-          const d = Math.abs(one.data[i] - two.data[i]) + Math.abs(one.data[i + 1] - two.data[i + 1]) +
-                    Math.abs(one.data[i + 2] - two.data[i + 2]);
-          if (d < 60) continue;
-          changed += 1;
-          sumX += x;
-          if (x > width / 3 && x < (2 * width) / 3 && y > height / 3 && y < (2 * height) / 3) {
-            for (let c = 0; c < 3; ++c) mean[c] += two.data[i + c];
-            mean[3] += 1;
-          }
-        }
-      }
-      const [r, g, bl] = mean.slice(0, 3).map((v) => v / Math.max(1, mean[3]));
-      const max = Math.max(r, g, bl);
-      const min = Math.min(r, g, bl);
-      let hue = 0;
-      if (max > min) {
-        if (max === r) hue = (60 * (g - bl)) / (max - min);
-        else if (max === g) hue = 120 + (60 * (bl - r)) / (max - min);
-        else hue = 240 + (60 * (r - g)) / (max - min);
-      }
-      return {
-        changed,
-        centreX: changed ? sumX / changed / width : null,
-        middlePixels: mean[3],
-        hue: (hue + 360) % 360,
-      };
-    }, [before.toString('base64'), after.toString('base64')]);
+      const images = await Promise.all(pngs.map(decode));
+      return new Function(`return (${source});`)()(images, ...rest);
+    }, [shots.map((shot) => shot.toString('base64')), analyse.toString(), args]);
   } finally {
     await page.close();
   }
@@ -200,3 +218,49 @@ export function hueOf(colour) {
 }
 
 export const hueDistance = (a, b) => Math.min(Math.abs(a - b), 360 - Math.abs(a - b));
+
+// The pixels of a screenshot (PNG buffer) that show an object of `colour` (0xRRGGBB) under the
+// view's light: of its hue, within `tolerance` degrees, and clearly coloured, which neither the
+// grey room, the labels nor the overlay's buttons are. Their share of the screen and the box
+// around them as fractions of the width and height (null when there are none).
+export async function colourRegion(context, shot, colour, tolerance = 25) {
+  return inBlankPage(context, [shot], ([{ data, width, height }], wanted, within) => {
+    let count = 0;
+    const box = { left: width, top: height, right: -1, bottom: -1 };
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const i = 4 * (y * width + x);
+        const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+        const max = Math.max(r, g, b);
+        const min = Math.min(r, g, b);
+        if (max < 25 || (max - min) < 0.2 * max || max - min < 12) continue;
+        let hue = max === r ? (60 * (g - b)) / (max - min)
+          : max === g ? 120 + (60 * (b - r)) / (max - min) : 240 + (60 * (r - g)) / (max - min);
+        hue = (hue + 360) % 360;
+        const off = Math.abs(hue - wanted);
+        if (Math.min(off, 360 - off) > within) continue;
+        count += 1;
+        box.left = Math.min(box.left, x);
+        box.right = Math.max(box.right, x);
+        box.top = Math.min(box.top, y);
+        box.bottom = Math.max(box.bottom, y);
+      }
+    }
+    return {
+      share: count / (width * height),
+      box: count ? { left: box.left / width, top: box.top / height,
+                     right: (box.right + 1) / width, bottom: (box.bottom + 1) / height } : null,
+    };
+  }, [hueOf(colour), tolerance]);
+}
+
+// Resolves once the session has delivered `count` more frames, so that what the page drew for the
+// latest state is on screen.
+export function framesPass(page, count = 3) {
+  return page.evaluate((frames) => new Promise((done) => {
+    const session = window.__xrTest.device.activeSession;
+    let left = frames;
+    const tick = () => (--left > 0 ? session.requestAnimationFrame(tick) : done());
+    session.requestAnimationFrame(tick);
+  }), count);
+}

@@ -95,6 +95,7 @@ const arView = createArView({
   app,
   overlayRoot: document.getElementById('scene'),
   supported: ar,
+  controller,
   alignToCompass: controller === 'coordinates',
 });
 

@@ -1,52 +1,75 @@
 // The 3D object of each template: the site's own glTF model (models/<template>.glb beside the
-// page) where there is one, otherwise a placeholder made here, distinct per template in shape and
-// colour, about 1 to 2 m tall at scale 1, standing on its origin, with the site's name above it.
+// page) where there is one, otherwise a placeholder made here, labelled with the site's name.
 import * as THREE from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 import { fileExists } from './files.js';
+import { note } from './log.js';
 import { siteModelUrl } from './site_file.js';
 
-// Keyed by template: the name of the site whose object it stands for.
+// The built-in sites' placeholders, keyed by template, each made for its site. `scale` is the
+// scale the app gives the site's object (per controller where the two differ); `plane` and
+// `coordinates` give, in metres as drawn at that scale, how tall the object stands, at most how
+// wide, and for a site drawn at its placement point how far its visible base is from that point
+// (`lift`). The plane controller puts an object 2 to 8 m ahead, so its size there is what a
+// phone's view holds whole from that distance. The coordinates controller lets the visitor walk
+// up to the object itself, so there a sculpture on the ground stands on an open stand they can
+// walk under (kOnStand unless given).
 export const kPlaceholders = {
-  testgo1: { shape: 'box', colour: 0xe53935 },
-  testgo2: { shape: 'sphere', colour: 0x1e88e5 },
-  AlberoMuscoloso: { shape: 'cone', colour: 0x2e7d32 },
-  Arciere: { shape: 'cylinder', colour: 0xfb8c00 },
-  Chimera: { shape: 'dodecahedron', colour: 0x8e24aa },
-  Chimera2: { shape: 'octahedron', colour: 0xd81b60 },
-  Chimera3: { shape: 'icosahedron', colour: 0x00acc1 },
-  ScagliaPietra: { shape: 'tetrahedron', colour: 0x6d4c41 },
-  ScagliaPietra2: { shape: 'capsule', colour: 0xc0ca33 },
-  PietreForate: { shape: 'torus', colour: 0x546e7a },
-  Medusa: { shape: 'torusKnot', colour: 0x00897b },
-  SpiritoFuoco: { shape: 'flame', colour: 0xff3d00 },
-  SerpentePietra: { shape: 'coil', colour: 0x7cb342 },
-  Buddha: { shape: 'stack', colour: 0xffc107 },
+  testgo1: { shape: 'box', colour: 0xe53935, scale: { plane: 6, coordinates: 1 },
+             plane: { height: 2.2 } },
+  testgo2: { shape: 'sphere', colour: 0x1e88e5, scale: 11, plane: { height: 1.8 } },
+  AlberoMuscoloso: { shape: 'cone', colour: 0x2e7d32, scale: { plane: 6, coordinates: 1 },
+                     plane: { height: 3.2 } },
+  Arciere: { shape: 'cylinder', colour: 0xfb8c00, scale: 31, plane: { height: 2.8 } },
+  Chimera: { shape: 'dodecahedron', colour: 0x8e24aa, scale: 1, plane: { height: 2.6 } },
+  Chimera2: { shape: 'octahedron', colour: 0xd81b60, scale: 1, plane: { height: 2.8 } },
+  Chimera3: { shape: 'icosahedron', colour: 0x00acc1, scale: 1, plane: { height: 2.6 } },
+  ScagliaPietra: { shape: 'tetrahedron', colour: 0x6d4c41, scale: 31,
+                   plane: { height: 1.9, width: 0.9 } },
+  ScagliaPietra2: { shape: 'capsule', colour: 0xc0ca33, scale: 31, plane: { height: 3.0 } },
+  PietreForate: { shape: 'torus', colour: 0x546e7a, scale: 11, plane: { height: 3.2 } },
+  Medusa: { shape: 'torusKnot', colour: 0x00897b, scale: 1, plane: { height: 2.0, width: 1.8 } },
+  // 2 m ahead and 3.5 m up for the plane controller, 2 m up at its coordinates: a flame that
+  // burns at eye height in front of the visitor, or over their head.
+  SpiritoFuoco: { shape: 'flame', colour: 0xff3d00, scale: 21,
+                  plane: { height: 1.3, width: 0.45, lift: -2.6 }, coordinates: { height: 1.4 } },
+  SerpentePietra: { shape: 'coil', colour: 0x7cb342, scale: 21,
+                    plane: { height: 1.6, width: 0.9 } },
+  Buddha: { shape: 'stack', colour: 0xffc107, scale: 1, plane: { height: 2.0 } },
 };
+const kOnStand = { height: 1.8 }; // metres
 
-// Geometries centred on the origin; placeholder() stands them on the ground.
+// Geometries of about a metre, centred on the origin; placeholder() sizes and places them.
 const kGeometries = {
-  box: () => new THREE.BoxGeometry(0.9, 1.5, 0.9),
-  sphere: () => new THREE.SphereGeometry(0.7, 32, 16),
-  cone: () => new THREE.ConeGeometry(0.6, 1.8, 24),
-  cylinder: () => new THREE.CylinderGeometry(0.35, 0.35, 1.7, 24),
-  dodecahedron: () => new THREE.DodecahedronGeometry(0.75),
-  octahedron: () => new THREE.OctahedronGeometry(0.8).scale(1, 1.2, 1),
-  icosahedron: () => new THREE.IcosahedronGeometry(0.75),
-  tetrahedron: () => new THREE.TetrahedronGeometry(0.9),
-  capsule: () => new THREE.CapsuleGeometry(0.35, 1, 8, 16),
-  torus: () => new THREE.TorusGeometry(0.55, 0.2, 16, 48),
-  torusKnot: () => new THREE.TorusKnotGeometry(0.45, 0.15, 96, 16),
-  flame: () => new THREE.ConeGeometry(0.45, 1.6, 5).rotateY(0.3),
-  coil: () => new THREE.TorusKnotGeometry(0.5, 0.12, 128, 12, 1, 4).scale(1, 1.6, 1),
-  stack: () => new THREE.CylinderGeometry(0.2, 0.7, 1.4, 8),
+  box: () => new THREE.BoxGeometry(0.5, 1, 0.5),
+  sphere: () => new THREE.SphereGeometry(0.5, 32, 16),
+  cone: () => new THREE.ConeGeometry(0.25, 1, 24),
+  cylinder: () => new THREE.CylinderGeometry(0.2, 0.2, 1, 24),
+  dodecahedron: () => new THREE.DodecahedronGeometry(0.5),
+  octahedron: () => new THREE.OctahedronGeometry(0.5).scale(0.8, 1, 0.8),
+  icosahedron: () => new THREE.IcosahedronGeometry(0.5),
+  tetrahedron: () => new THREE.TetrahedronGeometry(0.5).rotateX(-Math.PI / 5),
+  capsule: () => new THREE.CapsuleGeometry(0.2, 0.6, 8, 16),
+  torus: () => new THREE.TorusGeometry(0.4, 0.12, 16, 48),
+  torusKnot: () => new THREE.TorusKnotGeometry(0.3, 0.1, 96, 16),
+  flame: () => new THREE.ConeGeometry(0.18, 1, 5).rotateY(0.3),
+  coil: () => new THREE.TorusKnotGeometry(0.25, 0.06, 128, 12, 1, 4).scale(1, 1.6, 1),
+  stack: () => new THREE.CylinderGeometry(0.15, 0.45, 1, 8),
 };
+const kShapes = Object.keys(kGeometries);
 
-const kFallback = { shape: 'box', colour: 0xffffff };
-const kLabelHeight = 0.25; // metres
+// An author's site without a model: as tall as its `height`, or this, at scale 1.
+const kAuthorHeight = 1.8; // metres
+// The stand under a sculpture at its coordinates: the visitor's eyes stay below its top and
+// between its legs.
+const kStandHeight = 2.0; // metres
+const kStandRadius = 1.0; // metres
+const kStandColour = 0xb0bec5;
+
 const kLabelPixels = 64;
 
-function labelSprite(text) {
+// The site's name, to go above its object; sizeLabel() sizes it.
+export function nameLabel(text) {
   const canvas = document.createElement('canvas');
   const context = canvas.getContext('2d');
   const font = `bold ${kLabelPixels * 0.7}px system-ui, sans-serif`;
@@ -63,29 +86,110 @@ function labelSprite(text) {
   const texture = new THREE.CanvasTexture(canvas);
   texture.colorSpace = THREE.SRGBColorSpace;
   const sprite = new THREE.Sprite(new THREE.SpriteMaterial({ map: texture, depthTest: false }));
-  sprite.scale.set((kLabelHeight * canvas.width) / canvas.height, kLabelHeight, 1);
+  sprite.userData.aspect = canvas.width / canvas.height;
   return sprite;
 }
 
-// The placeholder of `template`, its base at the origin.
-export function placeholder(template) {
-  const { shape, colour } = kPlaceholders[template] ?? kFallback;
+// At most this tall, and no wider than the object below it unless that is narrower than this.
+const kLabelHeight = 0.3; // metres as drawn
+const kLabelNarrowest = 0.6; // metres as drawn
+
+export function sizeLabel(sprite, objectWidth) {
+  const { aspect } = sprite.userData;
+  const height = Math.min(kLabelHeight, Math.max(objectWidth, kLabelNarrowest) / aspect);
+  sprite.scale.set(height * aspect, height, 1);
+}
+
+// FNV-1a: the same number for a name on every browser and every visit.
+function nameHash(name) {
+  let hash = 0x811c9dc5;
+  for (const char of new TextEncoder().encode(name)) {
+    hash = Math.imul(hash ^ char, 0x01000193) >>> 0;
+  }
+  return hash;
+}
+
+// The look of an author's site without a model: a shape and a clear, saturated colour from its
+// name.
+export function authorLook(name) {
+  const hash = nameHash(name);
+  const colour = new THREE.Color().setHSL(((hash >>> 8) % 360) / 360, 0.7, 0.5);
+  return { shape: kShapes[hash % kShapes.length], colour: colour.getHex() };
+}
+
+// Double-sided, so that a camera inside an object sees a wall of its colour, as a visitor would
+// take it, rather than nothing.
+const material = (colour) => new THREE.MeshStandardMaterial({
+  color: colour, roughness: 0.6, metalness: 0.1, flatShading: true, side: THREE.DoubleSide,
+});
+
+// `height` tall and at most `width` across, its base `base` above the origin.
+function body(shape, colour, { height, width = height, lift = 0 }, base) {
   const geometry = kGeometries[shape]();
   geometry.computeBoundingBox();
-  const mesh = new THREE.Mesh(geometry, new THREE.MeshStandardMaterial({
-    color: colour, roughness: 0.6, metalness: 0.1, flatShading: true,
-  }));
-  mesh.position.y = -geometry.boundingBox.min.y;
+  const { min, max } = geometry.boundingBox;
+  const size = height / (max.y - min.y);
+  const across = Math.min(size, width / Math.max(max.x - min.x, max.z - min.z));
+  geometry.translate(-(min.x + max.x) / 2, -min.y, -(min.z + max.z) / 2)
+    .scale(across, size, across).translate(0, base + lift, 0);
+  return new THREE.Mesh(geometry, material(colour));
+}
+
+function stand(top) {
   const group = new THREE.Group();
-  group.add(mesh);
-  const label = labelSprite(template);
-  label.position.y = geometry.boundingBox.max.y - geometry.boundingBox.min.y + kLabelHeight;
-  group.add(label);
+  const stone = material(kStandColour);
+  const slab = new THREE.Mesh(new THREE.CylinderGeometry(kStandRadius + 0.1, kStandRadius + 0.1,
+                                                         0.08, 32), stone);
+  slab.position.y = top - 0.04;
+  group.add(slab);
+  for (let leg = 0; leg < 3; ++leg) {
+    const angle = (leg * 2 * Math.PI) / 3;
+    const post = new THREE.Mesh(new THREE.CylinderGeometry(0.06, 0.08, top, 8), stone);
+    post.position.set(kStandRadius * Math.sin(angle), top / 2, kStandRadius * Math.cos(angle));
+    group.add(post);
+  }
   return group;
 }
 
+// The placeholder of `template` for `controller` ('plane' or 'coordinates'), its origin at the
+// placement point; `site` holds the site's `base` and `height`. Sizes are before the scale.
+export function placeholder(template, controller, site) {
+  const built = kPlaceholders[template];
+  const { shape, colour } = built ?? authorLook(template);
+  const scale = built ? (built.scale[controller] ?? built.scale) : 1;
+  const figures = built ? (built[controller] ?? kOnStand)
+    : { height: site.height ?? kAuthorHeight };
+  const onStand = controller === 'coordinates' && site.base === 'ground';
+  const standTop = onStand ? kStandHeight : 0;
+  const group = new THREE.Group();
+  group.add(body(shape, colour, figures, standTop));
+  if (onStand) group.add(stand(standTop));
+  group.scale.setScalar(1 / scale);
+  return group;
+}
+
+// The most a model may weigh: more than a phone should fetch and hold for one sculpture.
+export const kMaxModelBytes = 32 << 20;
+
+// The model at `url` as a scene; throws an Error whose message says what is wrong with it.
+async function loadModel(loader, url) {
+  const response = await fetch(url).catch(() => null);
+  if (!response?.ok) {
+    throw new Error(response ? `not found (HTTP ${response.status})` : 'not found');
+  }
+  const declared = Number(response.headers.get('content-length'));
+  if (declared > kMaxModelBytes) throw new Error(`larger than ${kMaxModelBytes} bytes`);
+  const bytes = await response.arrayBuffer();
+  if (bytes.byteLength > kMaxModelBytes) throw new Error(`larger than ${kMaxModelBytes} bytes`);
+  try {
+    return (await loader.parseAsync(bytes, new URL('.', url).href)).scene;
+  } catch {
+    throw new Error('not a glTF model');
+  }
+}
+
 // The site's own model of each template, looked for once: a promise of a scene to clone, or of
-// null when the site has none.
+// null when the site has none or it cannot be shown, which the ?log panel then says, once.
 export function createModelSource() {
   const loader = new GLTFLoader();
   const found = new Map();
@@ -94,8 +198,12 @@ export function createModelSource() {
       const named = siteModelUrl(template);
       const url = named ?? `models/${template}.glb`;
       const exists = named ? Promise.resolve(true) : fileExists(url);
-      found.set(template, exists.then((there) =>
-        there ? loader.loadAsync(url).then((gltf) => gltf.scene, () => null) : null));
+      found.set(template, exists.then((there) => (there ? loadModel(loader, url) : null))
+        .catch((error) => {
+          const file = url.slice(url.lastIndexOf('/') + 1);
+          note(`${template}: model ${file} not shown: ${error.message}; showing the placeholder`);
+          return null;
+        }));
     }
     return found.get(template).then((scene) => scene && scene.clone(true));
   };

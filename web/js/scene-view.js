@@ -1,9 +1,14 @@
 // The drawing of the AR view: the core's live objects over the camera image, through three.js's
 // WebXR renderer, whose camera follows the session's viewer in the XR reference space.
 import * as THREE from 'three';
-import { createModelSource, placeholder } from './models.js';
+import { createModelSource, nameLabel, placeholder, sizeLabel } from './models.js';
+import { siteLook } from './site_file.js';
 
-export function createSceneView() {
+// Between an object's top and its name.
+const kLabelGap = 0.2; // metres
+
+// `controller`: 'plane' or 'coordinates', whose placeholders are drawn.
+export function createSceneView({ controller }) {
   const renderer = new THREE.WebGLRenderer({ alpha: true, antialias: true });
   renderer.setPixelRatio(devicePixelRatio);
   renderer.xr.enabled = true;
@@ -16,23 +21,48 @@ export function createSceneView() {
   scene.add(sun);
 
   const modelOf = createModelSource();
-  const shown = new Map(); // drawable id -> THREE.Group
+  // drawable id -> {holder, label, box (the holder's content in its own axes), look}
+  const shown = new Map();
+  const drawn = new THREE.Box3();
+  const centre = new THREE.Vector3();
+  const lift = new THREE.Vector3();
+
+  // The box is measured before the content joins its holder, in the holder's own axes.
+  const setContent = (entry, content) => {
+    content.updateMatrixWorld(true);
+    entry.box.setFromObject(content);
+    entry.holder.clear();
+    entry.holder.add(content);
+  };
+
+  // A model of unknown units made `height` metres tall before the scale; otherwise as it comes.
+  const fitted = (model, height) => {
+    if (height === null) return model;
+    const size = new THREE.Box3().setFromObject(model).getSize(new THREE.Vector3());
+    if (size.y > 0) model.scale.multiplyScalar(height / size.y);
+    const group = new THREE.Group();
+    group.add(model);
+    return group;
+  };
 
   const add = (id, template) => {
-    const holder = new THREE.Group();
-    holder.add(placeholder(template));
+    const look = siteLook(template);
+    const entry = {
+      holder: new THREE.Group(), label: nameLabel(template), box: new THREE.Box3(), look,
+    };
+    setContent(entry, placeholder(template, controller, look));
     modelOf(template).then((model) => {
-      if (!model || shown.get(id) !== holder) return;
-      holder.clear();
-      holder.add(model);
+      if (!model || shown.get(id) !== entry) return;
+      setContent(entry, fitted(model, look.height));
     });
-    shown.set(id, holder);
-    scene.add(holder);
-    return holder;
+    shown.set(id, entry);
+    scene.add(entry.holder, entry.label);
+    return entry;
   };
 
   const remove = (id) => {
-    scene.remove(shown.get(id));
+    const { holder, label } = shown.get(id);
+    scene.remove(holder, label);
     shown.delete(id);
   };
 
@@ -46,15 +76,28 @@ export function createSceneView() {
     },
     // The session's frames, and only those: callback(time, xrFrame), or null to stop.
     setFrameLoop: (callback) => renderer.xr.setAnimationLoop(callback),
-    // `items`: [{id, template, position, rotation, scale}] in the XR reference space.
-    sync(items) {
+    // `items`: [{id, template, position, rotation, scale}] in the XR reference space, whose ground
+    // is at height `ground`. An object whose site stands on the ground is lowered or raised onto
+    // it; the others keep their origin at the placement point.
+    sync(items, ground = 0) {
       const live = new Set();
       for (const { id, template, position, rotation, scale } of items) {
         live.add(id);
-        const holder = shown.get(id) ?? add(id, template);
+        const entry = shown.get(id) ?? add(id, template);
+        const { holder, label, box, look } = entry;
         holder.position.fromArray(position);
         holder.quaternion.fromArray(rotation);
         holder.scale.fromArray(scale);
+        holder.updateMatrixWorld();
+        drawn.copy(box).applyMatrix4(holder.matrixWorld);
+        if (look.base === 'ground' && !drawn.isEmpty()) {
+          lift.set(0, ground - drawn.min.y, 0);
+          holder.position.add(lift);
+          drawn.translate(lift);
+        }
+        drawn.getCenter(centre);
+        sizeLabel(label, Math.max(drawn.max.x - drawn.min.x, drawn.max.z - drawn.min.z));
+        label.position.set(centre.x, drawn.max.y + kLabelGap + label.scale.y / 2, centre.z);
       }
       for (const id of [...shown.keys()]) if (!live.has(id)) remove(id);
     },

@@ -1,7 +1,7 @@
 // The page's own site file, when it has one: ?sites=URL (this page's origin only), else a
 // sites.geojson beside the page. Its sites replace the built-in table in the core, and their models
-// and sounds are the files it names, in its folder. The file is parsed here; the core checks every
-// value (Module.useSites), so the rules live in one place.
+// and sounds are the files it names, in its folder. The core reads and checks the file
+// (Module.useSites), so the rules live in one place.
 import { fileExists } from './files.js';
 
 const kBeside = 'sites.geojson';
@@ -9,11 +9,21 @@ const kBeside = 'sites.geojson';
 // The folder of the site file and each site's files by site name; null for the built-in table.
 let given = null;
 
+// How each site's object is drawn, by site name: {base, height} (docs/site-file.md).
+let looks = new Map();
+const kDefaultLook = { base: 'ground', height: null };
+const looksOf = (sites) => new Map(sites.map(({ name, base, height }) => [name, { base, height }]));
+
+export const siteLook = (template) => looks.get(template) ?? kDefaultLook;
+
 // Hands the site file to the core before the app is made; false without one. Throws an Error
 // with one line for a file that cannot be used.
 export async function useSiteFile(Module, params) {
   const asked = params.get('sites');
-  if (asked === null && !(await fileExists(`./${kBeside}`))) return false;
+  if (asked === null && !(await fileExists(`./${kBeside}`))) {
+    looks = looksOf(Module.builtInSites());
+    return false;
+  }
   const url = new URL(asked ?? kBeside, location.href);
   const name = asked ?? kBeside;
   if (url.origin !== location.origin) {
@@ -27,6 +37,7 @@ export async function useSiteFile(Module, params) {
   if (answer.error !== undefined) throw new Error(answer.error);
   nameGuide(answer.name, answer.shortName);
   given = { folder: new URL('.', url), sites: new Map(answer.sites.map((site) => [site.name, site])) };
+  looks = looksOf(answer.sites);
   return true;
 }
 

@@ -5,6 +5,7 @@
 import { createAnchors } from './anchors.js';
 import { createAxes, yawOf } from './axes.js';
 import { watchCompass } from './compass.js';
+import { createGround } from './ground.js';
 import { createSound } from './sound.js';
 
 const kArScene = 'MainARScene';
@@ -65,11 +66,12 @@ function liftOverlay(overlayRoot, lifted) {
     : { position: '', inset: '', zIndex: '', background: '' });
 }
 
-// `supported`: the browser offers immersive AR. `alignToCompass`: turn session space so that
-// engine +z is north (the coordinates controller). The frame loop hands its step over with
-// runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
-// resume() puts the loop back on the window's frames after a session.
-export function createArView({ app, overlayRoot, supported, alignToCompass }) {
+// `supported`: the browser offers immersive AR. `controller`: 'plane' or 'coordinates', whose
+// objects are drawn. `alignToCompass`: turn session space so that engine +z is north (the
+// coordinates controller). The frame loop hands its step over with runFrames(step, resume):
+// step(nowMs) advances the core and returns false once the app quits; resume() puts the loop
+// back on the window's frames after a session.
+export function createArView({ app, overlayRoot, supported, controller, alignToCompass }) {
   const sceneViewModule = supported ? import('./scene-view.js') : null;
   const compass = supported && alignToCompass ? watchCompass() : null;
   let sceneView = null;
@@ -114,7 +116,7 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
   };
 
   const onFrame = (time, frame) => {
-    const { space, axes, anchors } = tracking;
+    const { space, axes, anchors, ground } = tracking;
     tracking.startedAt ??= time;
     const pose = frame.getViewerPose(space);
     if (pose && aligned(pose, time)) {
@@ -123,6 +125,10 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
       app.setCameraPose(...position, ...rotation);
     }
     app.setTrackedPlanes(countPlanes(frame, time));
+    ground.update(frame, space, {
+      planes: tracking.planes, hitTest: tracking.hitTest,
+      viewerHeight: pose ? pose.transform.position.y : null,
+    });
     anchors?.update(frame, space);
     if (!loop.step(time)) return;
     const drawables = app.drawables();
@@ -130,7 +136,7 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
     const items = drawables.map((drawable) => ({
       ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
     }));
-    sceneView.sync(items);
+    sceneView.sync(items, ground.height());
     if (pose) {
       const { position: p, orientation: q } = pose.transform;
       sound.sync(items, { position: [p.x, p.y, p.z], rotation: [q.x, q.y, q.z, q.w] });
@@ -166,7 +172,7 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
     liftOverlay(overlayRoot, true);
     const spaceType = await session.requestReferenceSpace('local-floor')
       .then(() => 'local-floor', () => 'local');
-    sceneView ??= (await sceneViewModule).createSceneView();
+    sceneView ??= (await sceneViewModule).createSceneView({ controller });
     const space = await sceneView.start(session, spaceType);
     const planes = offered(session, 'plane-detection', 'detectedPlanes' in XRFrame.prototype);
     const hitTest = planes ? null : await session.requestHitTestSource({
@@ -181,6 +187,7 @@ export function createArView({ app, overlayRoot, supported, alignToCompass }) {
       hitTest,
       anchors: offered(session, 'anchors', 'createAnchor' in XRFrame.prototype)
         ? createAnchors(app, axes) : null,
+      ground: createGround(spaceType === 'local-floor'),
       aligned: !compass,
       startedAt: null,
       reacquireUntil: -Infinity,

@@ -47,9 +47,7 @@ async function walkTo(visit, position, line) {
 }
 
 // A walk through three zones, each at its site's coordinates: the object placed there (in
-// front of the camera, at the site's distance and altitude), then the one before destroyed. The
-// three are drawn at their own size; sites that enlarge their object many times over would put
-// the camera inside it.
+// front of the camera, at the site's distance and altitude), then the one before destroyed.
 const kWalk = [
   { site: 'Chimera2', at: kChimera2,
     placed: kPlaced },

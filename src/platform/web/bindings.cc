@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "placement/built_in_sites.h"
 #include "placement/site_table.h"
 #include "platform/sound_source.h"
 #include "platform/web/page_bridge.h"
@@ -140,9 +141,25 @@ std::string SceneNameOf(const WebApp& app) {
   return app.SceneName();
 }
 
-// The page's site file text made the table of the app created next: {sites: [{name, model,
-// sound}], name, shortName}, the sound a file name or null and the names empty for the app's own;
-// {error} with the one-line message for a bad file.
+// What the page draws and plays for each of `sites`: [{name, model, sound, base, height}], the
+// sound a file name or null, the height in metres or null.
+val PageSites(const std::vector<SiteEntry>& sites) {
+  val out = val::array();
+  for (const SiteEntry& site : sites) {
+    val files = val::object();
+    files.set("name", site.name);
+    files.set("model", site.model);
+    files.set("sound", site.sound ? val(site.sound->file) : val::null());
+    files.set("base", std::string(SiteBaseNameOf(site.base)));
+    files.set("height", site.height ? val(*site.height) : val::null());
+    out.call<void>("push", files);
+  }
+  return out;
+}
+
+// The page's site file text made the table of the app created next: {sites: PageSites, name,
+// shortName}, the names empty for the app's own; {error} with the one-line message for a bad
+// file.
 val UseSitesFromPage(const std::string& text, const std::string& fileName) {
   val answer = val::object();
   Result<SiteFile> file = ParseSiteFile(text, fileName);
@@ -150,20 +167,16 @@ val UseSitesFromPage(const std::string& text, const std::string& fileName) {
     answer.set("error", file.error());
     return answer;
   }
-  val sites = val::array();
-  for (const SiteEntry& site : file->table->sites()) {
-    val files = val::object();
-    files.set("name", site.name);
-    files.set("model", site.model);
-    files.set("sound", site.sound ? val(site.sound->file) : val::null());
-    sites.call<void>("push", files);
-  }
   UseSiteTable(file->table);
   WalkInUse() = file->walk;
-  answer.set("sites", sites);
+  answer.set("sites", PageSites(file->table->sites()));
   answer.set("name", file->name);
   answer.set("shortName", file->shortName);
   return answer;
+}
+
+val BuiltInSitesForPage() {
+  return PageSites(BuiltInSites());
 }
 
 }  // namespace
@@ -188,6 +201,7 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
       .function("sceneName", &SceneNameOf);
   emscripten::function("createApp", &CreateApp);
   emscripten::function("useSites", &UseSitesFromPage);
+  emscripten::function("builtInSites", &BuiltInSitesForPage);
 }
 
 }  // namespace sitewalk
