@@ -101,29 +101,40 @@ for (const { query, message } of kRefused) {
   });
 }
 
-// Waits until the log so far satisfies `done`.
+// An emulated phone on a busy machine runs its frames, and so its 2 s location updates, slowly.
+const kSlow = 30000; // ms
+
+// Waits until the log so far satisfies `done`, for at most kSlow.
 async function waitUntilLines(visit, done) {
-  while (!done(visit.lines())) await visit.page.waitForTimeout(50);
+  const deadline = Date.now() + kSlow;
+  while (!done(visit.lines())) {
+    assert.ok(Date.now() < deadline, `timed out, got:\n${visit.lines().join('\n')}`);
+    await visit.page.waitForTimeout(50);
+  }
 }
 
 test("the file's name names the guide, and its accuracy limit keeps coarse fixes out", async () => {
   const visit = await newXrPage(browser, { position: kNoZone, query: '?sites=strict.geojson' });
-  await visit.open();
-  await visit.page.waitForFunction(() => document.title === 'Giardini Walk');
-  assert.equal(await visit.page.locator('meta[name="apple-mobile-web-app-title"]').getAttribute('content'),
-               'Giardini');
-  await visit.tapToStart();
-  await visit.waitForLine(/^LocationService: Location: /);
-  // A cell-tower fix in the zone: the location service goes on reporting the fix before it.
-  await visit.context.setGeolocation({ ...kSite, accuracy: 500 });
-  visit.forgetLines();
-  const isLocation = (line) => line.startsWith('LocationService: Location: ');
-  await waitUntilLines(visit, (lines) => lines.filter(isLocation).length >= 2);
-  assert.equal(visit.lines().some((line) => line.includes('horizAccuracy: 500')), false);
-  assert.equal(visit.lines().some((line) => / placed at /.test(line)), false);
-  await visit.context.setGeolocation({ ...kSite, accuracy: 15 });
-  await visit.waitForLine(/^ARobjPlacement: Obj Fountain placed at /);
-  await visit.close();
+  try {
+    await visit.open();
+    await visit.page.waitForFunction(() => document.title === 'Giardini Walk');
+    assert.equal(await visit.page.locator('meta[name="apple-mobile-web-app-title"]')
+      .getAttribute('content'), 'Giardini');
+    await visit.tapToStart();
+    await visit.waitForLine(/^LocationService: Location: /, kSlow);
+    // A cell-tower fix in the zone: the location service goes on reporting the fix before it.
+    await visit.context.setGeolocation({ ...kSite, accuracy: 500 });
+    visit.forgetLines();
+    const updates = (lines) => lines.filter((line) => line.startsWith('LocationService: Location: '));
+    await waitUntilLines(visit, (lines) => updates(lines).length >= 2);
+    assert.deepEqual(new Set(updates(visit.lines())),
+                     new Set([`LocationService: Location: Lat${kNoZone.latitude} Lon: ${kNoZone.longitude}`]));
+    assert.equal(visit.lines().some((line) => / placed at /.test(line)), false);
+    await visit.context.setGeolocation({ ...kSite, accuracy: 15 });
+    await visit.waitForLine(/^ARobjPlacement: Obj Fountain placed at /, kSlow);
+  } finally {
+    await visit.close();
+  }
 });
 
 test('a site file beside the page names the guide in the manifest an installed guide shows', () => {
