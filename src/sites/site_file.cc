@@ -197,6 +197,21 @@ class Members {
     return value;
   }
 
+  // The value `field` of the row of `table` whose name the member is; the first row's when
+  // absent.
+  template <typename Row, size_t N, typename Value>
+  Value OneOf(std::string_view name, const Row (&table)[N], Value Row::*field) {
+    const SiteValue* found = Find(name);
+    if (found == nullptr) return table[0].*field;
+    std::string names;
+    for (size_t i = 0; i < N; ++i) {
+      if (found->is(Kind::kString) && found->text == table[i].name) return table[i].*field;
+      names += i == 0 ? "" : i + 1 == N ? " or " : ", ";
+      names += table[i].name;
+    }
+    Expected(at_, Property(name), names);
+  }
+
   void Allow(std::string_view name) { asked_.push_back(name); }
 
  private:
@@ -234,28 +249,6 @@ std::vector<std::string> Zones(Members& properties, double lat, double lon) {
   return zones;
 }
 
-RolloffMode Rolloff(Members& sound) {
-  const SiteValue* found = sound.Find(key::kRolloff);
-  if (found == nullptr) return RolloffMode::kLogarithmic;
-  if (found->is(Kind::kString)) {
-    for (const RolloffName& rolloff : kRolloffNames) {
-      if (found->text == rolloff.name) return rolloff.mode;
-    }
-  }
-  Expected(sound.at(), sound.Property(key::kRolloff), "logarithmic, linear or custom");
-}
-
-SiteBase Base(Members& properties) {
-  const SiteValue* found = properties.Find(key::kBase);
-  if (found == nullptr) return SiteBase::kGround;
-  if (found->is(Kind::kString)) {
-    for (const SiteBaseName& base : kSiteBaseNames) {
-      if (found->text == base.name) return base.base;
-    }
-  }
-  Expected(properties.at(), properties.Property(key::kBase), "ground or point");
-}
-
 std::optional<SiteSound> Sound(Members& properties, const std::string& name) {
   const SiteValue* found = properties.Find(key::kSound);
   if (found == nullptr || found->is(Kind::kNull)) return std::nullopt;
@@ -265,7 +258,7 @@ std::optional<SiteSound> Sound(Members& properties, const std::string& name) {
   return properties.Object(key::kSound, [&](Members& sound) {
     SiteSound read;
     read.file = sound.FileName(key::kFile, DefaultFileName(name, kSoundExtension));
-    read.rolloffMode = Rolloff(sound);
+    read.rolloffMode = sound.OneOf(key::kRolloff, kRolloffNames, &RolloffName::mode);
     read.minDistance = static_cast<float>(
         sound.NumberIn(key::kMinDistance, 0, kMaxSoundDistance, read.minDistance));
     read.maxDistance = static_cast<float>(
@@ -371,7 +364,7 @@ SiteEntry Site(const SiteValue& value, Place& at) {
     return CoordinatePlacement(coordinates, site.lat, site.lon);
   });
   site.model = read.FileName(key::kModel, DefaultFileName(site.name, kModelExtension));
-  site.base = Base(read);
+  site.base = read.OneOf(key::kBase, kSiteBaseNames, &SiteBaseName::base);
   if (std::optional<double> height =
           read.OptionalNumber(key::kModelHeight, kMinModelHeight, kMaxHeight)) {
     site.height = static_cast<float>(*height);
