@@ -92,14 +92,19 @@ CLI::App* AddSitesCommand(CLI::App& app, SitesArguments& arguments) {
   fromGpx->add_option("file", arguments.file, "The GPX file")->required()->type_name("FILE");
   fromGpx
       ->add_option("--radius", arguments.radius,
-                   "Each site's zone: the level-17 cells a circle of this radius touches")
+                   fmt::format("Each site's zone: the level-17 cells a circle of this radius "
+                               "touches, 0 to {:g} metres, written beside the radius",
+                               kMaxZoneRadiusMeters))
       ->type_name("METRES");
   CLI::App* zones = sites->add_subcommand(
       "zones",
       "Write a site file again with the zones of each site that has a radius made the level-17 "
       "cells that circle touches; everything else as it was");
   zones->add_option("file", arguments.file, "The site file")->required()->type_name("FILE");
-  zones->add_option("--radius", arguments.radius, "Give every site this radius first")
+  zones
+      ->add_option(
+          "--radius", arguments.radius,
+          fmt::format("Give every site this radius first, 0 to {:g} metres", kMaxZoneRadiusMeters))
       ->type_name("METRES");
   sites->footer(
       "Writes the site file to standard output. Exit status: 0 on success; 2 for bad usage, an "
