@@ -1,7 +1,7 @@
 // Frames of the AR scene on the simulated device, with either placement controller, logging to a
 // sink that drops every line. Three kinds of frame: standing in a zone whose object is shown (60 of
 // every 61 frames make no geofence check), the 61st frame there (a check that finds the zone), and
-// standing outside every zone (a check on every frame).
+// standing outside every zone (a check on every frame), also with a site file's table.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,8 @@
 #include "geofence/static_locations.h"
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
+#include "placement/built_in_sites.h"
+#include "placement/site_table.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -133,6 +135,17 @@ void BM_FrameOutsideZonesWithCheck(benchmark::State& state) {
   for (auto _ : state) run.engine().Step();
 }
 
+// The same with the built-in sites read as a site file's table.
+void BM_FrameOutsideZonesWithCheckFromASiteFile(benchmark::State& state) {
+  UseSiteTable(SiteTable::From(BuiltInSites()).value());
+  {
+    ArSceneRun run(ControllerOf(state),
+                   StandingAt(StaticLocations::testgo1Lat, StaticLocations::testgo1Lon));
+    for (auto _ : state) run.engine().Step();
+  }
+  UseSiteTable(nullptr);
+}
+
 // The timed part of an iteration is a small share of what it steps: bound the timed total.
 BENCHMARK(BM_FrameInZoneWithoutCheck)
     ->ArgName("gps")
@@ -142,6 +155,7 @@ BENCHMARK(BM_FrameInZoneWithoutCheck)
     ->MinTime(0.02);
 BENCHMARK(BM_FrameInZoneWithCheck)->ArgName("gps")->Arg(0)->Arg(1)->UseManualTime()->MinTime(0.002);
 BENCHMARK(BM_FrameOutsideZonesWithCheck)->ArgName("gps")->Arg(0)->Arg(1);
+BENCHMARK(BM_FrameOutsideZonesWithCheckFromASiteFile)->ArgName("gps")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace sitewalk

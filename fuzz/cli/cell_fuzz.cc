@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     in.str(std::string(text));
   }
-  const int status = sitewalk::RunCellCommand(latitude, longitude, level, in, out.get(), err.get());
+  const int status = sitewalk::AnswerCells(latitude, longitude, level, in, out.get(), err.get());
   const std::string_view answers = out.Close();
   const std::string_view complaints = err.Close();
   const long long complaintLines = Complaints(complaints);

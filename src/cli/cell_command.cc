@@ -12,7 +12,9 @@
 #include <string_view>
 
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
+#include "cli/exit_status.h"
 #include "cli/numbers.h"
 #include "cli/terminal_text.h"
 #include "geofence/s2_cell_id.h"
@@ -239,9 +241,9 @@ class Batch {
 
 }  // namespace
 
-int RunCellCommand(const std::optional<std::string>& latitude,
-                   const std::optional<std::string>& longitude, int level, std::istream& in,
-                   std::FILE* out, std::FILE* err) {
+int AnswerCells(const std::optional<std::string>& latitude,
+                const std::optional<std::string>& longitude, int level, std::istream& in,
+                std::FILE* out, std::FILE* err) {
   if (latitude && longitude) {
     return Answer(*latitude, *longitude, level, 0, out, err) ? 0 : kBadInput;
   }
@@ -253,6 +255,26 @@ int RunCellCommand(const std::optional<std::string>& latitude,
   batch.Finish();
   if (!read) batch.Fail(fmt::format("cannot read: {}", std::strerror(errno)));
   return batch.status();
+}
+
+CLI::App* AddCellCommand(CLI::App& app, CellArguments& a) {
+  CLI::App* cell = app.add_subcommand(
+      "cell",
+      "The cell token of a latitude/longitude; without coordinates, reads \"lat lon "
+      "[level]\" lines from standard input");
+  cell->add_option("lat", a.latitude, "Latitude in degrees")->type_name("LAT");
+  cell->add_option("lon", a.longitude, "Longitude in degrees")->type_name("LON");
+  cell->add_option("--level", a.level, "Cell level, 0 to 30")->default_str("17")->type_name("N");
+  return cell;
+}
+
+int RunCellCommand(const CellArguments& a) {
+  Result<long long> level = ParseInteger(a.level, "--level", 0, 30);
+  if (!level) return Fail(level.error());
+  if (a.latitude.has_value() != a.longitude.has_value()) {
+    return Fail("cell: give both LAT and LON, or neither to read standard input");
+  }
+  return AnswerCells(a.latitude, a.longitude, static_cast<int>(*level), std::cin, stdout, stderr);
 }
 
 }  // namespace sitewalk

@@ -1,7 +1,9 @@
 #include "cli/report_input.h"
 
 #include <fmt/format.h>
+
 #include <GeographicLib/Geodesic.hpp>
+#include <algorithm>
 
 #include <string>
 #include <utility>
@@ -35,8 +37,14 @@ void AddSitesAndZones(Report& report, const std::vector<ZoneCheck>& checks) {
 }
 
 ReportTable ZoneTable(const std::vector<ZoneCheck>& checks) {
-  ReportTable table = Table("Zone check", {"site", "latitude", "longitude", "zone", "coordinates",
-                                           "cell18 declared", "cell18 of coordinates"});
+  // A table whose sites declare no level-18 token has no column for them.
+  const bool declared = std::any_of(checks.begin(), checks.end(), [](const ZoneCheck& check) {
+    return !check.declaredCell18.empty();
+  });
+  std::vector<std::string> header = {"site", "latitude", "longitude", "zone", "coordinates"};
+  if (declared) header.push_back("cell18 declared");
+  header.push_back("cell18 of coordinates");
+  ReportTable table = Table("Zone check", std::move(header));
   table.links = ReportTable::Links::kZones;
   for (const ZoneCheck& check : checks) {
     std::string where = !check.enterable          ? "never entered"
@@ -44,9 +52,12 @@ ReportTable ZoneTable(const std::vector<ZoneCheck>& checks) {
                         : check.siteInside
                             ? fmt::format("around, {:.0f} m away", check.distanceMeters)
                             : fmt::format("outside, {:.0f} m away", check.distanceMeters);
-    table.rows.push_back({std::string(check.site), fmt::format("{}", check.latitude),
-                          fmt::format("{}", check.longitude), std::string(check.zone), where,
-                          std::string(check.declaredCell18), check.cell18OfCoordinates});
+    std::vector<std::string> row = {std::string(check.site), fmt::format("{}", check.latitude),
+                                    fmt::format("{}", check.longitude), std::string(check.zone),
+                                    where};
+    if (declared) row.emplace_back(check.declaredCell18);
+    row.push_back(check.cell18OfCoordinates);
+    table.rows.push_back(std::move(row));
   }
   return table;
 }

@@ -8,14 +8,15 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/chosen_route.h"
 #include "cli/exit_status.h"
 #include "cli/numbers.h"
 #include "cli/output_files.h"
 #include "cli/study_output.h"
-#include "cli/study_runs.h"
 #include "cli/terminal_text.h"
-#include "routes/builtin_routes.h"
+#include "cli/visit_command.h"
 #include "sites/site_file.h"
+#include "study/study_runs.h"
 
 namespace sitewalk {
 namespace {
@@ -43,14 +44,8 @@ Result<std::vector<double>> ParseList(const std::string& text, std::string_view 
   return values;
 }
 
-Result<Track> StudyTrack(const StudyArguments& a) {
-  if (a.track) return ReadTrackFile(*a.track);
-  std::string_view gpx = BuiltinRoute(a.route);
-  if (gpx.empty()) {
-    return Result<Track>::Error("--route: " + QuotedForTerminal(a.route) +
-                                " is not one of park|town");
-  }
-  return ParseTrack(gpx, a.route + ".gpx");
+Result<Track> StudyTrack(const StudyArguments& a, const std::optional<std::string>& sitesFile) {
+  return a.track ? ReadTrackFile(*a.track) : ChosenRoute(a.route, sitesFile);
 }
 
 }  // namespace
@@ -60,8 +55,11 @@ CLI::App* AddStudyCommand(CLI::App& app, StudyArguments& a) {
       "study",
       "Runs the visit many times with GPS noise and reports, per site and in total, how the "
       "objects shown compare with the true path");
-  study->add_option("--route", a.route, "Built-in route: park or town")
-      ->default_str("park")
+  study
+      ->add_option("--route", a.route,
+                   "Built-in route: park or town; with --sites and neither --route nor --track, "
+                   "the walk made from the file, as tour walks it")
+      ->default_str(kDefaultRoute)
       ->type_name("park|town");
   study->add_option("--track", a.track, "A recorded walk (GPX or NMEA) instead of a route")
       ->type_name("FILE");
@@ -114,8 +112,11 @@ CLI::App* AddStudyCommand(CLI::App& app, StudyArguments& a) {
   return study;
 }
 
-int RunStudyCommand(const StudyArguments& a) {
+int RunStudyCommand(const StudyArguments& a, const std::optional<std::string>& sitesFile) {
   StudyPlan plan;
+  Result<VisitOptions> visit = ResolveVisitArguments(VisitArguments{});
+  if (!visit) return Fail(visit.error());
+  plan.visit = std::move(visit).value();
   Result<long long> runs = ParseInteger(a.runs, "--runs", 1, 100000);
   if (!runs) return Fail(runs.error());
   plan.runs = static_cast<int>(*runs);
@@ -134,10 +135,10 @@ int RunStudyCommand(const StudyArguments& a) {
     if (!(*meters >= 0 && *meters <= kMaxAccuracyMeters)) {
       return Fail(fmt::format("--max-accuracy must be from 0 to {:g}", kMaxAccuracyMeters));
     }
-    plan.maxAccuracyMeters = static_cast<float>(*meters);
+    plan.visit.device.location.maxAccuracyMeters = static_cast<float>(*meters);
   }
   if (a.controller == "coordinates") {
-    plan.controller = PlacementController::kCoordinates;
+    plan.visit.app.controller = PlacementController::kCoordinates;
   } else if (a.controller != "plane") {
     return Fail("--controller: " + QuotedForTerminal(a.controller) +
                 " is not one of plane|coordinates");
@@ -160,7 +161,7 @@ int RunStudyCommand(const StudyArguments& a) {
   if (a.report) outputs.push_back({"--report", *a.report});
   Status checked = CheckOutputFiles(inputs, outputs);
   if (!checked) return Fail(checked.error());
-  Result<Track> read = StudyTrack(a);
+  Result<Track> read = StudyTrack(a, sitesFile);
   if (!read) return Fail(read.error());
   Track track = std::move(read).value();
   if (a.track) ShortenTimeGaps(track);

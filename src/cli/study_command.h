@@ -11,7 +11,7 @@ namespace sitewalk {
 
 // The options of `study` as typed, before they are checked.
 struct StudyArguments {
-  std::string route = "park";
+  std::optional<std::string> route;
   std::optional<std::string> track;
   std::string runs = "100";
   std::string seed = "1";
@@ -29,7 +29,8 @@ struct StudyArguments {
 // Declares `study` on `app` with its options and help texts.
 CLI::App* AddStudyCommand(CLI::App& app, StudyArguments& arguments);
 
-// Runs the study and writes its outputs; the exit status.
-int RunStudyCommand(const StudyArguments& arguments);
+// Runs the study along the walk the arguments name, or the one made from `sitesFile` (the site
+// table in use, read from there) when they name none, and writes its outputs; the exit status.
+int RunStudyCommand(const StudyArguments& arguments, const std::optional<std::string>& sitesFile);
 
 }  // namespace sitewalk

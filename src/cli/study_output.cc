@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "cli/terminal_text.h"
 #include "report/html_text.h"
 
 namespace sitewalk {
@@ -15,10 +16,17 @@ namespace {
 constexpr std::array<std::string_view, 6> kLineColours = {"#1b6ac9", "#d1495b", "#2a9d8f",
                                                           "#e9a03b", "#6a4c93", "#555555"};
 constexpr int kChartWidth = 560, kChartHeight = 300, kMargin = 48;
+// Wider than any digit or letter of the page's 14 px sans-serif font, so that the legend, right of
+// the plot, fits inside the chart however long its labels are.
+constexpr int kLegendCharWidth = 9;
 
 std::string CaseHeading(const StudyCase& c) {
   return fmt::format("noise {:g} m, tau {:g} s, hold {:g} s", c.noiseMeters, c.noiseTauSeconds,
                      c.zoneHoldSeconds);
+}
+
+std::string HoldLabel(double hold) {
+  return fmt::format("hold {:g} s", hold);
 }
 
 const Figures& Total(const CaseFigures& c) {
@@ -35,6 +43,11 @@ std::string Chart(const std::vector<CaseFigures>& cases, double tau) {
     noises.insert(c.studyCase.noiseMeters);
     top = std::max(top, Total(c).showsPerVisit);
   }
+  size_t legendChars = 0;
+  for (double hold : holds) legendChars = std::max(legendChars, HoldLabel(hold).size());
+  const int legendX = kChartWidth - kMargin + 4;
+  const int width =
+      std::max(kChartWidth, legendX + static_cast<int>(legendChars) * kLegendCharWidth + 4);
   const double right = std::max(1.0, *noises.rbegin());
   auto x = [&](double noise) { return kMargin + noise / right * (kChartWidth - 2 * kMargin); };
   auto y = [&](double shows) {
@@ -45,8 +58,8 @@ std::string Chart(const std::vector<CaseFigures>& cases, double tau) {
       "<text x=\"{}\" y=\"16\">tau {:g} s: shows per visit against noise (m)</text>\n"
       "<line x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\" stroke=\"#000\"/>\n"
       "<line x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\" stroke=\"#000\"/>\n",
-      kChartWidth, kChartHeight, kMargin, tau, kMargin, y(0), kChartWidth - kMargin, y(0), kMargin,
-      y(0), kMargin, y(top));
+      width, kChartHeight, kMargin, tau, kMargin, y(0), kChartWidth - kMargin, y(0), kMargin, y(0),
+      kMargin, y(top));
   for (double noise : noises) {
     svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">{:g}</text>\n",
                        x(noise), y(0) + 16, noise);
@@ -66,8 +79,8 @@ std::string Chart(const std::vector<CaseFigures>& cases, double tau) {
     }
     svg += fmt::format(
         "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>\n"
-        "<text x=\"{}\" y=\"{}\" fill=\"{}\">hold {:g} s</text>\n",
-        colour, points, kChartWidth - kMargin + 4, kMargin + 16 * line, colour, hold);
+        "<text x=\"{}\" y=\"{}\" fill=\"{}\">{}</text>\n",
+        colour, points, legendX, kMargin + 16 * line, colour, HoldLabel(hold));
     ++line;
   }
   return svg + "</svg>\n";
@@ -76,16 +89,21 @@ std::string Chart(const std::vector<CaseFigures>& cases, double tau) {
 }  // namespace
 
 std::string FormatStudyTable(const std::vector<CaseFigures>& cases, int runs) {
+  size_t nameWidth = 16;
+  for (const CaseFigures& c : cases) {
+    for (const Figures& f : c.figures) nameWidth = std::max(nameWidth, TerminalWidth(f.site));
+  }
   std::string out;
   for (const CaseFigures& c : cases) {
     out += fmt::format("{}, {} runs\n", CaseHeading(c.studyCase), runs);
-    out += fmt::format("  {:<16} {:>6} {:>9} {:>11} {:>8} {:>10} {:>10} {:>9}\n", "site", "visits",
-                       "shown", "shows/visit", "delay s", "absence s", "false/run", "linger s");
+    out += fmt::format("  {:<{}} {:>6} {:>9} {:>11} {:>8} {:>10} {:>10} {:>9}\n", "site", nameWidth,
+                       "visits", "shown", "shows/visit", "delay s", "absence s", "false/run",
+                       "linger s");
     for (const Figures& f : c.figures) {
       out +=
-          fmt::format("  {:<16} {:>6} {:>8.0f}% {:>11.2f} {:>8.1f} {:>10.1f} {:>10.2f} {:>9.1f}\n",
-                      f.site, f.visits, 100 * f.shownAtAll, f.showsPerVisit, f.delaySeconds,
-                      f.absenceSeconds, f.falseShows, f.lingerSeconds);
+          fmt::format("  {:<{}} {:>6} {:>8.0f}% {:>11.2f} {:>8.1f} {:>10.1f} {:>10.2f} {:>9.1f}\n",
+                      f.site, nameWidth, f.visits, 100 * f.shownAtAll, f.showsPerVisit,
+                      f.delaySeconds, f.absenceSeconds, f.falseShows, f.lingerSeconds);
     }
   }
   return out;

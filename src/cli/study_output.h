@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/study_figures.h"
-#include "cli/study_runs.h"
+#include "study/study_figures.h"
+#include "study/study_runs.h"
 
 namespace sitewalk {
 

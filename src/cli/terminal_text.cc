@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace sitewalk {
 namespace {
 
@@ -35,6 +37,12 @@ std::string QuotedForTerminal(std::string_view text) {
   std::string quoted = "\"" + ForTerminal(text.substr(0, kQuotedBytes));
   if (text.size() > kQuotedBytes) quoted += "...";
   return quoted + "\"";
+}
+
+size_t TerminalWidth(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 }  // namespace sitewalk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,9 @@ std::string ForTerminal(std::string_view text);
 
 // The same in double quotes, shortened to its first 40 bytes and "..." when longer.
 std::string QuotedForTerminal(std::string_view text);
+
+// The columns `text` takes in a table on the terminal: one per code point of its UTF-8, which is
+// also how the tables' padding counts.
+size_t TerminalWidth(std::string_view text);
 
 }  // namespace sitewalk

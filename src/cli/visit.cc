@@ -90,7 +90,9 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
     settingsDirectory = throwAway->Path();
   }
   const NoteSink note = [notes](std::string_view text) { WriteNoteLine(notes, text); };
-  SqliteSettingsStore store(settingsDirectory, note);
+  SqliteSettingsStore store(settingsDirectory, note,
+                            throwAway ? SqliteSettingsStore::Durability::kThrowAway
+                                      : SqliteSettingsStore::Durability::kDurable);
   WatchedSettings settings(store, [&note](const std::string& failure) {
     note("the settings store could not be written: " + ForTerminal(failure));
   });
@@ -108,16 +110,17 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
   VisitRecorder recorder([controller] { return ControllerZone(controller); });
   device.onClone = [&recorder](SceneObject& clone) { recorder.Cloned(clone); };
   device.onFrameEnd = [&recorder, &device, &hooks](Engine& e) {
-    if (hooks.location) {
-      // The visitor is known only by what the live service reports.
-      const LocationFix fix = hooks.location->LastFix();
-      const GeoPoint at{fix.latitude, fix.longitude};
-      recorder.FrameEnded(e, at, at);
-      return;
-    }
-    const WalkPoint* fix = device.fixes().LastPointAt(e.time());
-    recorder.FrameEnded(e, device.truePath().PositionAt(e.time()),
-                        fix ? GeoPoint{fix->latitude, fix->longitude} : GeoPoint{});
+    recorder.FrameEnded(e, [&]() -> VisitRecorder::Whereabouts {
+      if (hooks.location) {
+        // The visitor is known only by what the live service reports.
+        const LocationFix fix = hooks.location->LastFix();
+        const GeoPoint at{fix.latitude, fix.longitude};
+        return {at, at};
+      }
+      const WalkPoint* fix = device.fixes().LastPointAt(e.time());
+      return {device.truePath().PositionAt(e.time()),
+              fix ? GeoPoint{fix->latitude, fix->longitude} : GeoPoint{}};
+    });
   };
 
   RegisterAppScenes(engine, options.app);

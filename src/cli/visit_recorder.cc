@@ -34,7 +34,7 @@ void VisitRecorder::Cloned(SceneObject& clone) {
   fresh_.push_back({clone, placements_.size() - 1});
 }
 
-void VisitRecorder::FrameEnded(const Engine& engine, GeoPoint visitor, GeoPoint fix) {
+void VisitRecorder::NoteGone(const Engine& engine) {
   for (size_t i = 0; i < live_.size();) {
     if (live_[i].object) {
       ++i;
@@ -43,13 +43,16 @@ void VisitRecorder::FrameEnded(const Engine& engine, GeoPoint visitor, GeoPoint 
     placements_[live_[i].record].removedAt = engine.time();
     live_.erase(live_.begin() + static_cast<std::ptrdiff_t>(i));
   }
+}
+
+void VisitRecorder::CompleteFresh(const Engine& engine, const Whereabouts& here) {
   for (const Live& entry : fresh_) {
     PlacementRecord& record = placements_[entry.record];
     record.placedAt = engine.time();
     record.placedFrame = engine.frameCount();
     record.zone = zone_ ? zone_() : std::string();
-    record.visitor = visitor;
-    record.fix = fix;
+    record.visitor = here.visitor;
+    record.fix = here.fix;
     if (SceneObject* object = entry.object.get()) {
       record.position = object->transform().position;
       record.rotationY = YawDegrees(object->transform());

@@ -37,13 +37,26 @@ class VisitRecorder {
   explicit VisitRecorder(std::function<std::string()> zone) : zone_(std::move(zone)) {}
 
   void Cloned(SceneObject& clone);
-  // At the end of each frame: completes the records of the frame's clones (after the app has
-  // scaled them) and notes the ones that have gone.
-  void FrameEnded(const Engine& engine, GeoPoint visitor, GeoPoint fix);
+  // Where the visitor stood and the fix the app had.
+  struct Whereabouts {
+    GeoPoint visitor;
+    GeoPoint fix;
+  };
+  // At the end of each frame: notes the clones that have gone and completes the records of the
+  // frame's clones (after the app has scaled them) with `where()`, asked only in a frame that made
+  // one.
+  template <typename Where>
+  void FrameEnded(const Engine& engine, Where where) {
+    NoteGone(engine);
+    if (!fresh_.empty()) CompleteFresh(engine, where());
+  }
 
   const std::vector<PlacementRecord>& placements() const { return placements_; }
 
  private:
+  void NoteGone(const Engine& engine);
+  void CompleteFresh(const Engine& engine, const Whereabouts& here);
+
   struct Live {
     Ref<SceneObject> object;
     size_t record;

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "cli/terminal_text.h"
 #include "geofence/s2_cell_id.h"
 #include "geofence/s2_geofence.h"
-#include "geofence/static_locations.h"
 #include "geofence/zone_level.h"
 #include "placement/site_table.h"
 
@@ -80,38 +80,34 @@ std::vector<ZoneCheck> WithSitesInside(std::vector<ZoneCheck> checks) {
 
 std::vector<ZoneCheck> CheckZones() {
   std::vector<ZoneCheck> checks;
-  if (const SiteTable* table = SiteTableInUse().get()) {
-    for (const SiteEntry& site : table->sites()) {
-      for (const std::string& zone : site.zones) {
-        checks.push_back(Check({site.name, site.lat, site.lon}, "", zone));
-      }
+  for (const DeclaredSite& site : SiteTableInUse()->declared()) {
+    for (const std::string& zone : site.zones) {
+      checks.push_back(Check({site.name, site.lat, site.lon}, site.cell18, zone));
     }
-    return WithSitesInside(std::move(checks));
-  }
-  for (const SiteRecord& site : StaticLocations::kSites) {
-    const SitePoint point{site.name, site.lat, site.lon};
-    checks.push_back(Check(point, site.cell18, site.cell17));
-    if (!site.cell17Second.empty()) checks.push_back(Check(point, site.cell18, site.cell17Second));
   }
   return WithSitesInside(std::move(checks));
 }
 
 std::vector<SitePoint> SitesInUse() {
   std::vector<SitePoint> sites;
-  if (const SiteTable* table = SiteTableInUse().get()) {
-    for (const SiteEntry& site : table->sites()) sites.push_back({site.name, site.lat, site.lon});
-    return sites;
-  }
-  for (const SiteRecord& site : StaticLocations::kSites) {
+  for (const DeclaredSite& site : SiteTableInUse()->declared()) {
     sites.push_back({site.name, site.lat, site.lon});
   }
   return sites;
 }
 
 std::string FormatZoneTable(const std::vector<ZoneCheck>& checks) {
-  std::string out =
-      fmt::format("{:<16} {:>10} {:>10}  {:<10}  {:<24}  {:<10} {:<10}\n", "site", "latitude",
-                  "longitude", "zone", "coordinates", "cell18", "of coords");
+  size_t nameWidth = 16;
+  bool declared = false;
+  for (const ZoneCheck& check : checks) {
+    nameWidth = std::max(nameWidth, TerminalWidth(check.site));
+    declared = declared || !check.declaredCell18.empty();
+  }
+  // A table whose sites declare no level-18 token shows only the one of their coordinates.
+  std::string out = fmt::format(
+      "{:<{}} {:>10} {:>10}  {:<10}  {:<24}  {}\n", "site", nameWidth, "latitude", "longitude",
+      "zone", "coordinates",
+      declared ? fmt::format("{:<10} {:<10}", "cell18", "of coords") : "cell18 of coords");
   for (const ZoneCheck& check : checks) {
     std::string where;
     if (!check.enterable) {
@@ -123,13 +119,16 @@ std::string FormatZoneTable(const std::vector<ZoneCheck>& checks) {
     } else {
       where = fmt::format("outside, {:.0f} m away", check.distanceMeters);
     }
-    out += fmt::format(
-        "{:<16} {:>10} {:>10}  {:<10}  {:<24}  {:<10} {:<10}{}\n", check.site,
-        fmt::format("{}", check.latitude), fmt::format("{}", check.longitude), check.zone, where,
-        check.declaredCell18, check.cell18OfCoordinates,
-        check.declaredCell18.empty() || check.declaredCell18 == check.cell18OfCoordinates
-            ? ""
-            : " (differs)");
+    const std::string cells =
+        declared ? fmt::format("{:<10} {:<10}{}", check.declaredCell18, check.cell18OfCoordinates,
+                               check.declaredCell18.empty() ||
+                                       check.declaredCell18 == check.cell18OfCoordinates
+                                   ? ""
+                                   : " (differs)")
+                 : check.cell18OfCoordinates;
+    out += fmt::format("{:<{}} {:>10} {:>10}  {:<10}  {:<24}  {}\n", check.site, nameWidth,
+                       fmt::format("{}", check.latitude), fmt::format("{}", check.longitude),
+                       check.zone, where, cells);
   }
   return out;
 }

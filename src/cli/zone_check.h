@@ -22,11 +22,11 @@ struct ZoneCheck {
   bool siteInside = false;
 };
 
-// One row per zone of every site, in the site table's order: the table in use (SiteTableInUse),
-// whose rows declare no level-18 token, else the compiled-in one. The rows view that table.
+// One row per declared zone of every site of the table in use (SiteTableInUse), in the order its
+// source declares them. The rows view that table.
 std::vector<ZoneCheck> CheckZones();
 
-// A site of the table in use, else of the compiled-in one, where it stands.
+// A site of the table in use, where it stands.
 struct SitePoint {
   std::string_view name;
   float latitude;

@@ -16,7 +16,7 @@ struct SiteRecord {
   std::string_view name;
   float lat;                      // degrees north
   float lon;                      // degrees east
-  std::string_view cell18;        // level-18 token as declared; nothing reads it
+  std::string_view cell18;        // level-18 token as declared; only the zone check shows it
   std::string_view cell17;        // the zone token
   std::string_view cell17Second;  // a second zone token, or "" for sites with one zone
   int dist;                       // placement distance, metres

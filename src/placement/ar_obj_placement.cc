@@ -16,28 +16,32 @@ using enum PlacementVariant;
 // Distances and altitudes are the site table's, except testgo1, which is placed at 5 metres
 // (declared 3).
 constexpr std::array<DispatchRow, 15> kDispatchTable = {{
-    SiteRow(Site::kTestgo1, kFirst, kPlain, 5).WithMeters(5),
-    SiteRow(Site::kTestgo2, kFirst, kPlain, 10),
-    SiteRow(Site::kArciere, kFirst, kTurning, 30),
-    SiteRow(Site::kAlberoMuscoloso, kFirst, kPlain, 5),
-    SiteRow(Site::kChimera, kFirst, kTurning, kNotEnlarged),
-    SiteRow(Site::kChimera2, kFirst, kTurning, kNotEnlarged),
-    SiteRow(Site::kChimera3, kFirst, kTurning, kNotEnlarged),
-    SiteRow(Site::kMedusa, kFirst, kTurning, kNotEnlarged),
-    SiteRow(Site::kSerpentePietra, kFirst, kPlain, 20),
-    SiteRow(Site::kSpiritoFuoco, kFirst, kTurning, 20),
-    SiteRow(Site::kBuddha, kFirst, kPlain, kNotEnlarged),
-    SiteRow(Site::kScagliaPietra, kFirst, kPlain, 30),
-    SiteRow(Site::kScagliaPietra2, kFirst, kPlain, 30),
-    SiteRow(Site::kPietreForate, kFirst, kPlain, 10),
-    SiteRow(Site::kPietreForate, kSecond, kPlain, 10),
+    SiteRow("testgo1", kFirst, kPlain, 5).WithMeters(5),
+    SiteRow("testgo2", kFirst, kPlain, 10),
+    SiteRow("Arciere", kFirst, kTurning, 30),
+    SiteRow("AlberoMuscoloso", kFirst, kPlain, 5),
+    SiteRow("Chimera", kFirst, kTurning, kNotEnlarged),
+    SiteRow("Chimera2", kFirst, kTurning, kNotEnlarged),
+    SiteRow("Chimera3", kFirst, kTurning, kNotEnlarged),
+    SiteRow("Medusa", kFirst, kTurning, kNotEnlarged),
+    SiteRow("SerpentePietra", kFirst, kPlain, 20),
+    SiteRow("SpiritoFuoco", kFirst, kTurning, 20),
+    SiteRow("Buddha", kFirst, kPlain, kNotEnlarged),
+    SiteRow("ScagliaPietra", kFirst, kPlain, 30),
+    SiteRow("ScagliaPietra2", kFirst, kPlain, 30),
+    SiteRow("PietreForate", kFirst, kPlain, 10),
+    SiteRow("PietreForate", kSecond, kPlain, 10),
 }};
 static_assert(RowsKeepToTheirSites(kDispatchTable));
 static_assert(OneRowPerZone(kDispatchTable));
 
 }  // namespace
 
-ARobjPlacement::ARobjPlacement() : GeofencedPlacement(state, kDispatchTable, &SiteEntry::plane) {}
+ARobjPlacement::ARobjPlacement() : GeofencedPlacement(state, &SiteEntry::plane) {}
+
+std::span<const DispatchRow> ARobjPlacement::DispatchRows() {
+  return kDispatchTable;
+}
 
 std::unique_ptr<Component> ARobjPlacement::Copy() const {
   return std::make_unique<ARobjPlacement>(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "placement/geofenced_placement.h"
@@ -16,6 +17,9 @@ class ARobjPlacementGPS final : public GeofencedPlacement,
                                 public PlacementStatics<ARobjPlacementGPS> {
  public:
   ARobjPlacementGPS();
+
+  // This kind's rows of the built-in table, one per recognised zone.
+  static std::span<const DispatchRow> DispatchRows();
 
   std::unique_ptr<Component> Copy() const override;
   std::string_view KindName() const override { return "coordinate-anchored placement"; }

@@ -1,11 +1,7 @@
 #include "placement/ar_scene_content.h"
 
-#include <string>
-
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
-#include "placement/site_slots.h"
-#include "placement/site_templates.h"
 #include "platform/ar.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -48,21 +44,7 @@ void AddPlacementContent(Engine& engine, PlacementController controller) {
   origin.AddComponent<MapsService>();
   GeofencedPlacement& placement = AddController(origin, controller);
 
-  if (const SiteTable* sites = placement.siteTable()) {
-    AddSiteTemplates(engine, placement, *sites);
-    return;
-  }
-  for (const SiteSlot& site : kSiteSlots) {
-    placement.*site.objectTemplate = engine.CreateObject(std::string(site.site), /*active=*/false);
-  }
-  for (const TemplateSound& sound : kTemplateSounds) {
-    SoundSource& source =
-        (placement.*SlotOf(sound.site).objectTemplate)->AddComponent<SoundSource>();
-    source.rolloffMode = sound.rolloffMode;
-    source.minDistance = sound.minDistance;
-    source.maxDistance = sound.maxDistance;
-  }
-  (placement.*SlotOf(kAnchoredTemplate).objectTemplate)->AddComponent<Anchor>();
+  AddSiteTemplates(engine, placement, placement.siteTable());
 }
 
 }  // namespace sitewalk

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "geofence/static_locations.h"
-#include "placement/site_slots.h"
 
 namespace sitewalk {
 
@@ -25,7 +24,7 @@ struct Placement {
 // What a check does in a recognised zone: place the site's object if its slot is empty, then
 // enlarge it by `scaleIncrement` on each axis.
 struct DispatchRow {
-  Site site;
+  std::string_view site;  // the name of a site of StaticLocations::kSites
   std::string_view cell;  // one of the site's zones
   Placement placement;
   std::optional<float> scaleIncrement;
@@ -51,9 +50,9 @@ enum class PlacementVariant { kPlain, kTurning };
 // The row for `zone` of `site`, placing with the site table's figures: its Dist and Alt in front
 // of the camera, its Lat and Lon raised by Alt at coordinates. In a constant expression a zone the
 // site does not have does not compile.
-constexpr DispatchRow SiteRow(Site site, SiteZone zone, PlacementVariant variant,
+constexpr DispatchRow SiteRow(std::string_view site, SiteZone zone, PlacementVariant variant,
                               std::optional<float> scaleIncrement) {
-  const SiteRecord& record = RecordOf(site);
+  const SiteRecord& record = SiteRecordNamed(site);
   if (record.zone(zone).empty()) throw "the site has no such zone";
   return {.site = site,
           .cell = record.zone(zone),
@@ -68,7 +67,7 @@ constexpr DispatchRow SiteRow(Site site, SiteZone zone, PlacementVariant variant
 // True when each row's zone is one of its site's zones.
 constexpr bool RowsKeepToTheirSites(std::span<const DispatchRow> table) {
   for (const DispatchRow& row : table) {
-    const SiteRecord& record = RecordOf(row.site);
+    const SiteRecord& record = SiteRecordNamed(row.site);
     if (row.cell != record.zone(SiteZone::kFirst) && row.cell != record.zone(SiteZone::kSecond)) {
       return false;
     }

@@ -20,10 +20,8 @@ constexpr float kFollowDistance = 2.0f;
 
 }  // namespace
 
-GeofencedPlacement::GeofencedPlacement(PlacementState& state,
-                                       std::span<const DispatchRow> dispatchTable,
-                                       SitePlacement SiteEntry::*figures)
-    : state_(state), dispatchTable_(dispatchTable), figures_(figures) {}
+GeofencedPlacement::GeofencedPlacement(PlacementState& state, SitePlacement SiteEntry::*figures)
+    : state_(state), figures_(figures) {}
 
 void GeofencedPlacement::SetAdditionalGameObjects(std::span<const ObjectRef> objects) {
   const ObjectRef camera = mainCamera().sceneObject();
@@ -71,9 +69,14 @@ void GeofencedPlacement::GeofenceCheck() {
     TryMoveFloatingOrigin();
   }
 
-  state_.geoFenceCell =
-      sites_ ? sites_->ZoneAt(location.latitude, location.longitude)
-             : s2geo->AmIinCellId(location.latitude, location.longitude, DESIRED_LVL);
+  // Readings change every second or two while frames come sixty times a second: the same reading
+  // has the same zone.
+  const std::pair<float, float> reading{location.latitude, location.longitude};
+  if (reading != zoneReading_) {
+    zoneReading_ = reading;
+    zoneAtReading_ = sites_->ZoneAt(location.latitude, location.longitude);
+  }
+  state_.geoFenceCell = zoneAtReading_;
   if (state_.geoFenceCell == StaticLocations::NO_ZONE) {
     const double now = engine().time();
     if (!noZoneSince_) noZoneSince_ = now;
@@ -82,31 +85,10 @@ void GeofencedPlacement::GeofenceCheck() {
     return;
   }
   noZoneSince_.reset();
-  if (sites_) {
-    DispatchSite(*sites_->SiteOfZone(state_.geoFenceCell));
-    return;
-  }
-  for (const DispatchRow& row : dispatchTable_) {
-    if (row.cell == state_.geoFenceCell) {
-      Dispatch(row);
-      return;
-    }
-  }
-  logger().Log(kTAG, "ERROR Nothing to instantiate");
-}
-
-void GeofencedPlacement::Dispatch(const DispatchRow& row) {
-  const SiteSlot& site = SlotOf(row.site);
-  PlaceOnce(state_.*site.slot, this->*site.objectTemplate, row.placement, row.scaleIncrement);
-}
-
-void GeofencedPlacement::DispatchSite(size_t site) {
-  // The slots are class-wide and may have been sized for an earlier table.
-  if (state_.siteObjects.size() < sites_->sites().size()) {
-    state_.siteObjects.resize(sites_->sites().size());
-  }
+  const size_t site = *sites_->SiteOfZone(state_.geoFenceCell);
   const SitePlacement& figures = sites_->sites()[site].*figures_;
-  PlaceOnce(state_.siteObjects[site], siteObjs.at(site), figures.placement, figures.scaleIncrement);
+  PlaceOnce(state_.ObjectsOf(*sites_)[site], siteObjs.at(site), figures.placement,
+            figures.scaleIncrement);
 }
 
 void GeofencedPlacement::PlaceOnce(ObjectRef& slot, const ObjectRef& objectTemplate,

@@ -5,13 +5,14 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "geofence/s2_geofence.h"
-#include "geofence/zone_level.h"
 #include "placement/dispatch_row.h"
 #include "placement/placement_state.h"
 #include "placement/site_table.h"
@@ -23,9 +24,9 @@ namespace sitewalk {
 class Camera;
 
 // The machinery both placement controllers share: the lifecycle, the geofence check every 61st
-// frame inside a zone (every frame outside one), the clean-up and the floating-origin follow. A
-// controller class gives its own state, its dispatch table, its placement and the way it re-bases
-// the maps service.
+// frame inside a zone (every frame outside one), the dispatch from the site table in use, the
+// clean-up and the floating-origin follow. A controller class gives its own state, which of a
+// site's placements it reads, its placement and the way it re-bases the maps service.
 //
 // Needs, on its own object, a MapsService (and for placing in front of the camera a PlaneTracker),
 // a main camera in the scene and a started LocationService; a missing maps service or camera is
@@ -34,7 +35,7 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
  public:
   static constexpr std::string_view kTAG = kPlacementTag;
 
-  // Kept for the editor; the follow always uses a fixed 2 metres.
+  // A declared field that nothing reads: the follow's threshold is a fixed 2 metres.
   float FloatingOriginRange = 2;
   // Seconds the live object outlasts checks that find no zone (0: removed at the first one). A
   // check that finds a zone ends the hold: another site's zone switches objects at once.
@@ -46,15 +47,12 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
   // that every re-basing moves along.
   void SetAdditionalGameObjects(std::span<const ObjectRef> objects);
   std::span<const ObjectRef> additionalGameObjects() const { return AdditionalGameObjects; }
-  // The compiled-in rows, one per recognised zone; unused while siteTable() is set.
-  std::span<const DispatchRow> dispatchTable() const { return dispatchTable_; }
-  // The site table in use when this controller was constructed; nullptr for the compiled-in one.
-  const SiteTable* siteTable() const { return sites_.get(); }
+  // The site table in use when this controller was constructed.
+  const SiteTable& siteTable() const { return *sites_; }
 
  protected:
-  // `figures` picks this controller kind's placement from a run-time table's sites.
-  GeofencedPlacement(PlacementState& state, std::span<const DispatchRow> dispatchTable,
-                     SitePlacement SiteEntry::*figures);
+  // `figures` picks this controller kind's placement from a table's sites.
+  GeofencedPlacement(PlacementState& state, SitePlacement SiteEntry::*figures);
   GeofencedPlacement(const GeofencedPlacement& other) = default;
 
   void OnCreate() override;
@@ -81,22 +79,21 @@ class GeofencedPlacement : public Component, public ObjectTemplates {
   std::vector<ObjectRef> AdditionalGameObjects;
 
  private:
-  static constexpr int DESIRED_LVL = kZoneLevel;
   static constexpr int32_t kFramesBetweenChecks = 60;
 
   void GeofenceCheck();
-  void Dispatch(const DispatchRow& row);
-  void DispatchSite(size_t site);
   void PlaceOnce(ObjectRef& slot, const ObjectRef& objectTemplate, const Placement& placement,
                  std::optional<float> scaleIncrement);
 
   PlacementState& state_;
-  std::span<const DispatchRow> dispatchTable_;
   SitePlacement SiteEntry::*figures_;
   std::shared_ptr<const SiteTable> sites_ = SiteTableInUse();
   glm::vec3 floatingOrigin_{0.0f};
   int32_t frameCounter = 0;
   std::optional<double> noZoneSince_;
+  // The last reading checked and its zone.
+  std::optional<std::pair<float, float>> zoneReading_;
+  std::string zoneAtReading_;
 };
 
 }  // namespace sitewalk

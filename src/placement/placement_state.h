@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "placement/built_in_sites.h"
+#include "placement/site_table.h"
 #include "platform/log.h"
 #include "platform/maps_service.h"
 #include "platform/scene_object.h"
@@ -15,55 +19,32 @@ inline constexpr std::string_view kPlacementTag = "ARobjPlacement";
 
 // What a placement controller class keeps across scenes, once per class. The slots hold
 // liveness-checked references: a destroyed clone, including one that went with its scene, reads as
-// empty, and no slot is ever reset by hand.
+// empty, and no slot is ever emptied while its object lives.
 struct PlacementState {
-  ObjectRef TestGameObject1;
-  ObjectRef TestGameObject2;
-  ObjectRef AlberoMuscoloso;
-  ObjectRef Arciere;
-  ObjectRef Chimera;
-  ObjectRef Chimera2;
-  ObjectRef Chimera3;
-  ObjectRef ScagliaPietra;
-  ObjectRef ScagliaPietra2;
-  ObjectRef PietreForate;
-  ObjectRef Medusa;
-  ObjectRef SpiritoFuoco;
-  ObjectRef SerpentePietra;
-  ObjectRef Buddha;
-  // With a site table given at run time: one slot per site of it, in its order.
+  // The built-in table's slots, in its order; the 14 named slots of PlacementStatics are these.
+  std::array<ObjectRef, kBuiltInSites.size()> builtInObjects;
+  // With another table: one slot per site of it, in its order.
   std::vector<ObjectRef> siteObjects;
   // The maps service of the component that started last.
   Ref<MapsService> MyMapsService;
   // The last geofence answer: a zone token or NO_ZONE; empty before the first check.
   std::string geoFenceCell;
   LoggerRef mLogger = EngineLogger();
+
+  // The slots of `table`'s sites, indexed as its sites are; sized for it.
+  std::span<ObjectRef> ObjectsOf(const SiteTable& table);
 };
 
-// The editor-set object templates of a controller, one per site; cloned on placement.
+// The object templates of a controller, one per site of its table, in its order; cloned on
+// placement.
 struct ObjectTemplates {
-  ObjectRef testObj1;
-  ObjectRef testObj2;
-  ObjectRef alberoMuscolosoObj;
-  ObjectRef arciereObj;
-  ObjectRef chimeraObj;
-  ObjectRef chimera2Obj;
-  ObjectRef chimera3Obj;
-  ObjectRef scagliaPietraObj;
-  ObjectRef scagliaPietra2Obj;
-  ObjectRef pietreForateObj;
-  ObjectRef medusaObj;
-  ObjectRef spiritoFuocoObj;
-  ObjectRef serpentePietraObj;
-  ObjectRef buddhaObj;
-  // With a site table given at run time: one template per site of it, in its order.
   std::vector<ObjectRef> siteObjs;
 };
 
 // Destroys the live object of every slot of `state` other than `goToSave` (which may be empty),
-// visiting the slots in their fixed clean-up order, then those of a run-time site table in its
-// order, and logging one line per object destroyed.
-// The slots keep their references.
+// visiting the built-in table's slots in its order, then those of another table in its order, and
+// logging one line per object destroyed. A slot whose object has gone is emptied; the others keep
+// their references.
 void DestroySiteObjectsExcept(PlacementState& state, const ObjectRef& goToSave);
 
 // The class-wide names of one controller class's state: `Controller::Arciere`,
@@ -77,20 +58,23 @@ class PlacementStatics {
 
   static inline PlacementState state;
 
-  static inline ObjectRef& TestGameObject1 = state.TestGameObject1;
-  static inline ObjectRef& TestGameObject2 = state.TestGameObject2;
-  static inline ObjectRef& AlberoMuscoloso = state.AlberoMuscoloso;
-  static inline ObjectRef& Arciere = state.Arciere;
-  static inline ObjectRef& Chimera = state.Chimera;
-  static inline ObjectRef& Chimera2 = state.Chimera2;
-  static inline ObjectRef& Chimera3 = state.Chimera3;
-  static inline ObjectRef& ScagliaPietra = state.ScagliaPietra;
-  static inline ObjectRef& ScagliaPietra2 = state.ScagliaPietra2;
-  static inline ObjectRef& PietreForate = state.PietreForate;
-  static inline ObjectRef& Medusa = state.Medusa;
-  static inline ObjectRef& SpiritoFuoco = state.SpiritoFuoco;
-  static inline ObjectRef& SerpentePietra = state.SerpentePietra;
-  static inline ObjectRef& Buddha = state.Buddha;
+  static inline ObjectRef& TestGameObject1 = state.builtInObjects[BuiltInSiteIndex("testgo1")];
+  static inline ObjectRef& TestGameObject2 = state.builtInObjects[BuiltInSiteIndex("testgo2")];
+  static inline ObjectRef& AlberoMuscoloso =
+      state.builtInObjects[BuiltInSiteIndex("AlberoMuscoloso")];
+  static inline ObjectRef& Arciere = state.builtInObjects[BuiltInSiteIndex("Arciere")];
+  static inline ObjectRef& Chimera = state.builtInObjects[BuiltInSiteIndex("Chimera")];
+  static inline ObjectRef& Chimera2 = state.builtInObjects[BuiltInSiteIndex("Chimera2")];
+  static inline ObjectRef& Chimera3 = state.builtInObjects[BuiltInSiteIndex("Chimera3")];
+  static inline ObjectRef& ScagliaPietra = state.builtInObjects[BuiltInSiteIndex("ScagliaPietra")];
+  static inline ObjectRef& ScagliaPietra2 =
+      state.builtInObjects[BuiltInSiteIndex("ScagliaPietra2")];
+  static inline ObjectRef& PietreForate = state.builtInObjects[BuiltInSiteIndex("PietreForate")];
+  static inline ObjectRef& Medusa = state.builtInObjects[BuiltInSiteIndex("Medusa")];
+  static inline ObjectRef& SpiritoFuoco = state.builtInObjects[BuiltInSiteIndex("SpiritoFuoco")];
+  static inline ObjectRef& SerpentePietra =
+      state.builtInObjects[BuiltInSiteIndex("SerpentePietra")];
+  static inline ObjectRef& Buddha = state.builtInObjects[BuiltInSiteIndex("Buddha")];
   static inline Ref<MapsService>& MyMapsService = state.MyMapsService;
   static inline std::string& geoFenceCell = state.geoFenceCell;
   static inline LoggerRef& mLogger = state.mLogger;

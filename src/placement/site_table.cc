@@ -5,6 +5,7 @@
 #include "geofence/s2_geofence.h"
 #include "geofence/static_locations.h"
 #include "geofence/zone_level.h"
+#include "placement/built_in_sites.h"
 
 namespace sitewalk {
 namespace {
@@ -14,16 +15,28 @@ std::shared_ptr<const SiteTable>& TableInUse() {
   return table;
 }
 
+std::vector<DeclaredSite> DeclaredAsHeld(const std::vector<SiteEntry>& sites) {
+  std::vector<DeclaredSite> declared;
+  for (const SiteEntry& site : sites)
+    declared.push_back({site.name, site.lat, site.lon, "", site.zones});
+  return declared;
+}
+
 }  // namespace
 
-Result<std::shared_ptr<const SiteTable>> SiteTable::From(std::vector<SiteEntry> sites) {
+Result<std::shared_ptr<const SiteTable>> SiteTable::From(std::vector<SiteEntry> sites,
+                                                         std::vector<DeclaredSite> declared) {
   std::shared_ptr<SiteTable> table(new SiteTable(std::move(sites)));
+  table->declared_ = declared.empty() ? DeclaredAsHeld(table->sites_) : std::move(declared);
   for (size_t i = 0; i < table->sites_.size(); ++i) {
     for (const std::string& zone : table->sites_[i].zones) {
       const auto [found, added] = table->zoneSites_.emplace(zone, i);
-      if (added) continue;
-      return Status::Error("zone " + zone + " is claimed by both " +
-                           table->sites_[found->second].name + " and " + table->sites_[i].name);
+      if (!added) {
+        return Status::Error("zone " + zone + " is claimed by both " +
+                             table->sites_[found->second].name + " and " + table->sites_[i].name);
+      }
+      const S2CellId cell = S2CellId::FromToken(zone);
+      if (cell.is_valid()) table->boxes_.Add(cell);
     }
   }
   return std::shared_ptr<const SiteTable>(std::move(table));
@@ -36,8 +49,10 @@ std::optional<size_t> SiteTable::SiteOfZone(std::string_view token) const {
 }
 
 std::string SiteTable::ZoneAt(double lat, double lon) const {
-  std::string token = S2Geofence::CellIdFromCoord(lat, lon, kZoneLevel);
-  if (SiteOfZone(token)) return token;
+  if (boxes_.MayContain(lat, lon)) {
+    std::string token = S2Geofence::CellIdFromCoord(lat, lon, kZoneLevel);
+    if (SiteOfZone(token)) return token;
+  }
   return std::string(StaticLocations::NO_ZONE);
 }
 
@@ -46,7 +61,8 @@ void UseSiteTable(std::shared_ptr<const SiteTable> table) {
 }
 
 const std::shared_ptr<const SiteTable>& SiteTableInUse() {
-  return TableInUse();
+  const std::shared_ptr<const SiteTable>& table = TableInUse();
+  return table ? table : BuiltInSiteTable();
 }
 
 }  // namespace sitewalk

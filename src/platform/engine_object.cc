@@ -5,10 +5,7 @@
 namespace sitewalk {
 namespace {
 
-struct Slot {
-  EngineObject* object = nullptr;
-  uint32_t generation = 0;
-};
+using Slot = internal::ObjectSlot;
 
 // Generations start at 1 so that a default reference (generation 0) never resolves.
 struct SlotTable {
@@ -37,6 +34,7 @@ void EngineObject::Register() {
   if (table.free.empty()) {
     table.slots.push_back({});
     slot_ = static_cast<uint32_t>(table.slots.size() - 1);
+    internal::objectSlots = {table.slots.data(), static_cast<uint32_t>(table.slots.size())};
   } else {
     slot_ = table.free.back();
     table.free.pop_back();
@@ -54,13 +52,6 @@ EngineObject::~EngineObject() {
   table.slots[slot_].object = nullptr;
   table.free.push_back(slot_);
   --table.live;
-}
-
-EngineObject* EngineObject::Resolve(uint32_t slot, uint32_t generation) {
-  const SlotTable& table = Table();
-  if (slot >= table.slots.size()) return nullptr;
-  const Slot& entry = table.slots[slot];
-  return entry.generation == generation ? entry.object : nullptr;
 }
 
 size_t EngineObject::LiveCount() {

@@ -5,6 +5,25 @@
 
 namespace sitewalk {
 
+class EngineObject;
+
+namespace internal {
+
+struct ObjectSlot {
+  EngineObject* object = nullptr;
+  uint32_t generation = 0;
+};
+
+// Where the process-wide table of slots stands now, for lookups without a call: references are
+// resolved several times a frame.
+struct ObjectSlots {
+  const ObjectSlot* slots = nullptr;
+  uint32_t count = 0;
+};
+inline constinit ObjectSlots objectSlots;
+
+}  // namespace internal
+
 // Base of everything the engine can hand out references to: scene objects and components. Each
 // one holds a slot in a process-wide table; the slot's generation changes when the object goes,
 // which is how stale references find out.
@@ -23,7 +42,12 @@ class EngineObject {
   uint32_t generation() const { return generation_; }
 
   // The live object of a slot and generation, or nullptr once it has gone.
-  static EngineObject* Resolve(uint32_t slot, uint32_t generation);
+  static EngineObject* Resolve(uint32_t slot, uint32_t generation) {
+    const internal::ObjectSlots& table = internal::objectSlots;
+    if (slot >= table.count) return nullptr;
+    const internal::ObjectSlot& entry = table.slots[slot];
+    return entry.generation == generation ? entry.object : nullptr;
+  }
   // Objects alive in the whole process, for leak checks.
   static size_t LiveCount();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace sitewalk {
 namespace {
@@ -42,6 +43,34 @@ double Overlap(const Box& a, const Box& b) {
   return width > 0 && height > 0 ? width * height : 0;
 }
 
+// How much of `line` lies inside `box`, in pixels (Liang and Barsky's clipping).
+double LengthInside(const Segment& line, const Box& box) {
+  // Most of a long walk is nowhere near a given label.
+  if (std::max(line.x1, line.x2) <= box.left || std::min(line.x1, line.x2) >= box.right ||
+      std::max(line.y1, line.y2) <= box.top || std::min(line.y1, line.y2) >= box.bottom) {
+    return 0;
+  }
+  const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
+  double enter = 0, leave = 1;
+  const std::array<std::array<double, 2>, 4> edges = {{{-dx, line.x1 - box.left},
+                                                       {dx, box.right - line.x1},
+                                                       {-dy, line.y1 - box.top},
+                                                       {dy, box.bottom - line.y1}}};
+  for (const auto& [toward, room] : edges) {
+    if (toward == 0) {
+      if (room < 0) return 0;
+      continue;
+    }
+    const double t = room / toward;
+    if (toward < 0) {
+      enter = std::max(enter, t);
+    } else {
+      leave = std::min(leave, t);
+    }
+  }
+  return leave > enter ? (leave - enter) * std::hypot(dx, dy) : 0;
+}
+
 Box InSlot(const Box& anchor, Slot slot, double width, double height) {
   Box box;
   if (slot.column == 0) {
@@ -59,11 +88,13 @@ Box InSlot(const Box& anchor, Slot slot, double width, double height) {
 }  // namespace
 
 double LabelPlacer::Cost(const Box& box) const {
-  // Covering another label hides words; covering a marker only part of a shape; leaving the map
-  // loses the words altogether.
+  // Covering another label hides words; covering a marker only part of a shape; a line across a
+  // label strikes through the letters along all of its length; leaving the map loses the words
+  // altogether.
   double cost = 0;
   for (const Box& label : labels_) cost += 4 * Overlap(box, label);
   for (const Box& obstacle : obstacles_) cost += Overlap(box, obstacle);
+  for (const Segment& line : lines_) cost += 16 * LengthInside(line, box);
   double area = (box.right - box.left) * (box.bottom - box.top);
   cost += 8 * (area - Overlap(box, bounds_));
   return cost;

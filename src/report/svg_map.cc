@@ -443,6 +443,13 @@ class MapDrawing {
                 fmt::format("fixes the app saw: {}", report_.fixes.size()));
     }
     if (area_.pathPoints.empty()) return;
+    for (size_t i = 1; i < area_.pathPoints.size(); ++i) {
+      const size_t from = area_.pathPoints[i - 1], to = area_.pathPoints[i];
+      if (to != from + 1) continue;
+      const Pixel a = canvas_.At(report_.path[from].latitude, report_.path[from].longitude);
+      const Pixel b = canvas_.At(report_.path[to].latitude, report_.path[to].longitude);
+      placer_.AddLine({a.x, a.y, b.x, b.y});
+    }
     DrawTrack(
         out_, canvas_, report_.path, area_.pathPoints, "path",
         fmt::format("{}: {} points, {} to {}", report_.fixes.empty() ? "walked path" : "true path",

@@ -22,10 +22,9 @@ namespace sitewalk {
 namespace {
 
 constexpr int kMaxAttributes = 64;
-// Far more than a file within the size limit holds as fixes; the same files are read as before
-// the reader streamed.
+// Far more than a file within the size limit holds as fixes.
 constexpr int kMaxXmlNodes = 2'000'000;
-// Elements nested this deep or deeper are refused, as they were before the reader streamed.
+// Elements nested this deep or deeper are refused: no GPX file nests so deep.
 constexpr int kMaxDepth = 99;
 // Of a text only this much is kept: more is no number, nor a name anyone reads.
 constexpr std::size_t kMaxText = 4096;

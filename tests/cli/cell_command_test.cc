@@ -28,7 +28,7 @@ CellRun RunCell(const std::optional<std::string>& latitude,
   std::FILE* out = open_memstream(&outText, &outSize);
   std::FILE* err = open_memstream(&errText, &errSize);
   std::istringstream in(input);
-  int status = RunCellCommand(latitude, longitude, 17, in, out, err);
+  int status = AnswerCells(latitude, longitude, 17, in, out, err);
   std::fclose(out);
   std::fclose(err);
   CellRun run{status, std::string(outText, outSize), std::string(errText, errSize)};

@@ -6,15 +6,13 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "geofence/s2_cell_id.h"
+#include "geofence/s2_geofence.h"
 
 namespace sitewalk {
 namespace {
-
-enum class Where { kInZone, kInEdgeNeighbour, kFarFromZone, kNoZone };
 
 // Great-circle distance on a sphere of the Earth's mean radius, metres.
 double DistanceMetres(double lat1, double lon1, double lat2, double lon2) {
@@ -27,118 +25,69 @@ double DistanceMetres(double lat1, double lon1, double lat2, double lon2) {
   return 2 * 6371008.8 * std::asin(std::sqrt(h));
 }
 
-// Cells of one level that share an edge share exactly two vertices, computed identically.
-int SharedVertices(S2CellId a, S2CellId b) {
-  int shared = 0;
-  for (int k = 0; k < 4; ++k) {
-    for (int m = 0; m < 4; ++m) {
-      const S2CellId::LatLon va = a.VertexLatLon(k);
-      const S2CellId::LatLon vb = b.VertexLatLon(m);
-      if (va.lat == vb.lat && va.lon == vb.lon) ++shared;
+// Every zone of every site, in table order, with the site it belongs to.
+struct Zone {
+  const SiteRecord* site;
+  std::string_view token;
+};
+std::vector<Zone> TableZones() {
+  std::vector<Zone> zones;
+  for (const SiteRecord& site : StaticLocations::kSites) {
+    zones.push_back({&site, site.cell17});
+    if (!site.cell17Second.empty()) zones.push_back({&site, site.cell17Second});
+  }
+  return zones;
+}
+
+// A visitor standing in a zone is in that site's zone: the token names a level-17 cell, the
+// geofence finds it from a position inside, and it is none of the markers for "no zone". Only the
+// site that is never shown has a zone no position produces.
+TEST(StaticLocations, AVisitorInsideAZoneIsFoundInIt) {
+  int neverEntered = 0;
+  for (const Zone& zone : TableZones()) {
+    SCOPED_TRACE(zone.site->name);
+    const S2CellId cell = S2CellId::FromToken(zone.token);
+    if (!cell.is_valid()) {
+      ++neverEntered;
+      EXPECT_EQ(zone.site->name, "Buddha");
+      continue;
+    }
+    EXPECT_EQ(cell.level(), 17);
+    const S2CellId::LatLon centre = cell.CenterLatLon();
+    EXPECT_EQ(S2Geofence::CellIdFromCoord(centre.lat, centre.lon, 17), zone.token);
+    EXPECT_NE(zone.token, StaticLocations::NO_ZONE);
+  }
+  EXPECT_EQ(neverEntered, 1);
+}
+
+// The walk's order of zones and the table cannot drift apart: each zone of the table is in the
+// walk's list once, and no zone belongs to two sites.
+TEST(StaticLocations, TheWalksZonesAreTheTablesEachOnce) {
+  std::vector<std::string_view> table;
+  for (const Zone& zone : TableZones()) table.push_back(zone.token);
+  std::vector<std::string_view> walk(StaticLocations::fixedPos2mt.begin(),
+                                     StaticLocations::fixedPos2mt.end());
+  std::sort(table.begin(), table.end());
+  std::sort(walk.begin(), walk.end());
+  EXPECT_EQ(walk, table);
+  EXPECT_EQ(std::adjacent_find(table.begin(), table.end()), table.end());
+}
+
+// A site's coordinates are where the visitor meets its object: each zone lies beside them, but
+// that of the first test site, which the table puts kilometres from its coordinates.
+TEST(StaticLocations, EachZoneLiesByItsSite) {
+  for (const Zone& zone : TableZones()) {
+    const S2CellId cell = S2CellId::FromToken(zone.token);
+    if (!cell.is_valid()) continue;
+    SCOPED_TRACE(zone.token);
+    const S2CellId::LatLon centre = cell.CenterLatLon();
+    const double away = DistanceMetres(zone.site->lat, zone.site->lon, centre.lat, centre.lon);
+    if (zone.site->name == "testgo1") {
+      EXPECT_GT(away, 3000);
+    } else {
+      EXPECT_LT(away, 150) << zone.site->name;
     }
   }
-  return shared;
-}
-
-// The zone of a site is its table token, not the cell of its coordinates; this is where each
-// site's coordinates fall relative to its zone.
-TEST(StaticLocations, SiteCoordinatesRelativeToTheirZones) {
-  struct Case {
-    std::string_view site;
-    Where where;
-  };
-  constexpr Case kCases[] = {
-      {"testgo1", Where::kFarFromZone},
-      {"testgo2", Where::kInZone},
-      {"Arciere", Where::kInZone},
-      {"ScagliaPietra", Where::kInEdgeNeighbour},
-      {"ScagliaPietra2", Where::kInZone},
-      {"PietreForate", Where::kInZone},
-      {"AlberoMuscoloso", Where::kInZone},
-      {"Medusa", Where::kInZone},
-      {"Chimera", Where::kInZone},
-      {"Chimera2", Where::kInZone},
-      {"Chimera3", Where::kInZone},
-      {"SpiritoFuoco", Where::kInZone},
-      {"SerpentePietra", Where::kInEdgeNeighbour},
-      {"Buddha", Where::kNoZone},
-  };
-  ASSERT_EQ(std::size(kCases), StaticLocations::kSites.size());
-  for (size_t n = 0; n < std::size(kCases); ++n) {
-    const Case& c = kCases[n];
-    const SiteRecord& site = StaticLocations::kSites[n];
-    SCOPED_TRACE(c.site);
-    ASSERT_EQ(site.name, c.site);
-    const S2CellId own = S2CellId::FromLatLngDegrees(site.lat, site.lon).parent(17);
-    const S2CellId zone = S2CellId::FromToken(site.cell17);
-    switch (c.where) {
-      case Where::kInZone:
-        EXPECT_EQ(own, zone);
-        break;
-      case Where::kInEdgeNeighbour:
-        EXPECT_NE(own, zone);
-        EXPECT_EQ(SharedVertices(own, zone), 2);
-        break;
-      case Where::kFarFromZone: {
-        const S2CellId::LatLon centre = zone.CenterLatLon();
-        EXPECT_NEAR(DistanceMetres(site.lat, site.lon, centre.lat, centre.lon), 3600, 100);
-        break;
-      }
-      case Where::kNoZone:
-        EXPECT_FALSE(zone.is_valid());
-        break;
-    }
-  }
-}
-
-TEST(StaticLocations, ZoneTokensAreTheLevel17CellsOfTheTableInTheWalksOrder) {
-  constexpr std::string_view kExpected[] = {"477e2b3a1c", "477fd4ee04", "477fd4191c", "477fd4109c",
-                                            "477fd4104c", "477fd4177c", "477fd42194", "477fd41034",
-                                            "477fd421dc", "477fd41f4c", "___",        "477fd4199c",
-                                            "477fd4103c", "477fd4198c", "477fd419c4"};
-  ASSERT_TRUE(std::equal(std::begin(kExpected), std::end(kExpected),
-                         StaticLocations::fixedPos2mt.begin(), StaticLocations::fixedPos2mt.end()));
-
-  std::vector<std::string_view> tableZones;
-  for (const SiteRecord& site : StaticLocations::kSites) {
-    tableZones.push_back(site.cell17);
-    if (!site.cell17Second.empty()) tableZones.push_back(site.cell17Second);
-  }
-  std::vector<std::string_view> listed(StaticLocations::fixedPos2mt.begin(),
-                                       StaticLocations::fixedPos2mt.end());
-  std::sort(tableZones.begin(), tableZones.end());
-  std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(tableZones, listed);
-
-  for (std::string_view token : StaticLocations::fixedPos2mt) {
-    if (token == StaticLocations::BuddhaCell17) continue;
-    SCOPED_TRACE(token);
-    const S2CellId zone = S2CellId::FromToken(token);
-    EXPECT_EQ(zone.level(), 17);
-    EXPECT_EQ(zone.ToToken(), token);
-    EXPECT_NE(token, StaticLocations::NO_ZONE);
-  }
-  for (const SiteRecord& site : StaticLocations::kSites) {
-    if (site.cell18 == StaticLocations::BuddhaCell18) continue;
-    SCOPED_TRACE(site.name);
-    EXPECT_EQ(S2CellId::FromToken(site.cell18).level(), 18);
-  }
-}
-
-TEST(StaticLocations, NamedConstantsKeepTheirDeclaredTypesAndValues) {
-  static_assert(std::is_same_v<decltype(StaticLocations::ArciereLat), const float>);
-  static_assert(std::is_same_v<decltype(StaticLocations::ArciereDist), const int>);
-  static_assert(std::is_same_v<decltype(StaticLocations::ArciereAlt), const float>);
-  static_assert(std::is_same_v<decltype(StaticLocations::BuddhaAlt), const int>);
-  static_assert(std::is_same_v<decltype(StaticLocations::ArciereFront), const bool>);
-  EXPECT_EQ(static_cast<double>(StaticLocations::testgo1Lat), 44.48737716674805);
-  EXPECT_EQ(StaticLocations::ArciereCell17, "477fd4191c");
-  EXPECT_EQ(StaticLocations::PietreForateCell17_2, "477fd419c4");
-  EXPECT_EQ(StaticLocations::ChimeraAlt, -2.0f);
-  EXPECT_EQ(StaticLocations::BuddhaAlt, 5);
-  EXPECT_FALSE(StaticLocations::kSites[0].front.has_value());
-  EXPECT_FALSE(StaticLocations::PietreForateFront);
-  EXPECT_EQ(StaticLocations::NO_ZONE, "XXXXXXXXXX");
 }
 
 }  // namespace

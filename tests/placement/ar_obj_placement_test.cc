@@ -89,11 +89,13 @@ TEST(ArSceneContent, EachControllerGetsAnInactiveTemplateNamedAfterEverySite) {
     const GeofencedPlacement& controller = rig.controller();
     EXPECT_EQ(kind == PlacementController::kPlane,
               dynamic_cast<const ARobjPlacement*>(&controller) != nullptr);
-    for (const SiteSlot& site : kSiteSlots) {
-      SCOPED_TRACE(site.site);
-      const ObjectRef& objectTemplate = controller.*site.objectTemplate;
+    ASSERT_EQ(controller.siteObjs.size(), StaticLocations::kSites.size());
+    for (size_t i = 0; i < controller.siteObjs.size(); ++i) {
+      const std::string_view site = kBuiltInSites[i].name;
+      SCOPED_TRACE(site);
+      const ObjectRef& objectTemplate = controller.siteObjs[i];
       ASSERT_TRUE(objectTemplate);
-      EXPECT_EQ(objectTemplate->name(), site.site);
+      EXPECT_EQ(objectTemplate->name(), site);
       EXPECT_FALSE(objectTemplate->active());
       EXPECT_EQ(objectTemplate->transform().localScale, glm::vec3(1.0f));
     }
@@ -228,7 +230,10 @@ TEST(ARobjPlacementDispatch, WithoutAPlaneTrackerTheProblemIsLoggedAndNothingIsP
     engine.CreateObject("AR Camera").AddComponent<Camera>();
     SceneObject& origin = engine.CreateObject("AR Origin");
     origin.AddComponent<MapsService>();
-    origin.AddComponent<ARobjPlacement>().arciereObj = engine.CreateObject("Arciere", false);
+    ARobjPlacement& placement = origin.AddComponent<ARobjPlacement>();
+    for (const BuiltInSite& site : kBuiltInSites) {
+      placement.siteObjs.push_back(engine.CreateObject(std::string(site.name), false));
+    }
     engine.CreateObject("LocationService").AddComponent<LocationService>();
   };
   PlacementRig rig(PlacementController::kPlane, ZoneCentre(kArciereZone), options);

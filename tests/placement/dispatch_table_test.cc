@@ -21,6 +21,7 @@ namespace sitewalk {
 namespace {
 
 using testing::ExpectRotationNear;
+using testing::NamedSlot;
 using testing::PlacementRig;
 using testing::Projected;
 using testing::ZoneCentre;
@@ -28,12 +29,11 @@ using testing::ZoneCentre;
 // The placement operation of a row: the plain one, or the one that adds a half turn.
 enum class Operation { kAt, kAtandRotate };
 
-// What every row does, whichever the controller: which slot its clone goes to (the clone carries
-// the site's name), whether it is turned, and how much it is enlarged.
+// What every row does, whichever the controller: which site's slot its clone goes to (the clone
+// carries the site's name), whether it is turned, and how much it is enlarged.
 struct Outcome {
   std::string_view zone;
   std::string_view site;
-  ObjectRef PlacementState::*slot;
   Operation operation;
   std::optional<float> scaleIncrement;
 };
@@ -41,7 +41,7 @@ struct Outcome {
 // A row of the controller that places in front of the camera.
 struct PlaneRow {
   static constexpr PlacementController kController = PlacementController::kPlane;
-  static PlacementState& State() { return ARobjPlacement::state; }
+  static ObjectRef& Slot(std::string_view site) { return NamedSlot<ARobjPlacement>(site); }
 
   // Where the clone should stand when the visitor stood at `fix`.
   glm::vec3 Expected(const Camera& camera, GeoPoint) const {
@@ -61,7 +61,7 @@ struct PlaneRow {
 // A row of the controller that places at coordinates.
 struct CoordinatesRow {
   static constexpr PlacementController kController = PlacementController::kCoordinates;
-  static PlacementState& State() { return ARobjPlacementGPS::state; }
+  static ObjectRef& Slot(std::string_view site) { return NamedSlot<ARobjPlacementGPS>(site); }
 
   // The first check sets the maps origin at the fix.
   glm::vec3 Expected(const Camera&, GeoPoint fix) const {
@@ -82,45 +82,41 @@ struct CoordinatesRow {
 constexpr Operation kAt = Operation::kAt;
 constexpr Operation kAtandRotate = Operation::kAtandRotate;
 constexpr std::optional<float> kNone;
-using S = PlacementState;
 
 const PlaneRow kPlaneRows[] = {
-    {{"477e2b3a1c", "testgo1", &S::TestGameObject1, kAt, 5}, 5, 0},
-    {{"477fd4ee04", "testgo2", &S::TestGameObject2, kAt, 10}, 5, 0},
-    {{"477fd4191c", "Arciere", &S::Arciere, kAtandRotate, 30}, 5, 0},
-    {{"477fd4109c", "AlberoMuscoloso", &S::AlberoMuscoloso, kAt, 5}, 5, 0},
-    {{"477fd4104c", "Chimera", &S::Chimera, kAtandRotate, kNone}, 8, -2},
-    {{"477fd4177c", "Chimera2", &S::Chimera2, kAtandRotate, kNone}, 8, -2},
-    {{"477fd42194", "Chimera3", &S::Chimera3, kAtandRotate, kNone}, 8, -2},
-    {{"477fd41034", "Medusa", &S::Medusa, kAtandRotate, kNone}, 5, 2},
-    {{"477fd421dc", "SerpentePietra", &S::SerpentePietra, kAt, 20}, 3, 2},
-    {{"477fd41f4c", "SpiritoFuoco", &S::SpiritoFuoco, kAtandRotate, 20}, 2, 2},
-    {{"___", "Buddha", &S::Buddha, kAt, kNone}, 3, 5},
-    {{"477fd4199c", "ScagliaPietra", &S::ScagliaPietra, kAt, 30}, 3, 2},
-    {{"477fd4103c", "ScagliaPietra2", &S::ScagliaPietra2, kAt, 30}, 5, 3},
-    {{"477fd4198c", "PietreForate", &S::PietreForate, kAt, 10}, 8, 3},
-    {{"477fd419c4", "PietreForate", &S::PietreForate, kAt, 10}, 8, 3},
+    {{"477e2b3a1c", "testgo1", kAt, 5}, 5, 0},
+    {{"477fd4ee04", "testgo2", kAt, 10}, 5, 0},
+    {{"477fd4191c", "Arciere", kAtandRotate, 30}, 5, 0},
+    {{"477fd4109c", "AlberoMuscoloso", kAt, 5}, 5, 0},
+    {{"477fd4104c", "Chimera", kAtandRotate, kNone}, 8, -2},
+    {{"477fd4177c", "Chimera2", kAtandRotate, kNone}, 8, -2},
+    {{"477fd42194", "Chimera3", kAtandRotate, kNone}, 8, -2},
+    {{"477fd41034", "Medusa", kAtandRotate, kNone}, 5, 2},
+    {{"477fd421dc", "SerpentePietra", kAt, 20}, 3, 2},
+    {{"477fd41f4c", "SpiritoFuoco", kAtandRotate, 20}, 2, 2},
+    {{"___", "Buddha", kAt, kNone}, 3, 5},
+    {{"477fd4199c", "ScagliaPietra", kAt, 30}, 3, 2},
+    {{"477fd4103c", "ScagliaPietra2", kAt, 30}, 5, 3},
+    {{"477fd4198c", "PietreForate", kAt, 10}, 8, 3},
+    {{"477fd419c4", "PietreForate", kAt, 10}, 8, 3},
 };
 
 const CoordinatesRow kCoordinatesRows[] = {
-    {{"477e2b3a1c", "testgo1", &S::TestGameObject1, kAtandRotate, kNone},
-     44.487377f,
-     11.330448f,
-     2},
-    {{"477fd4ee04", "testgo2", &S::TestGameObject2, kAtandRotate, 10}, 44.487503f, 11.329401f, 0},
-    {{"477fd4191c", "Arciere", &S::Arciere, kAtandRotate, 30}, 44.499367f, 11.282365f, 0},
-    {{"477fd4109c", "AlberoMuscoloso", &S::AlberoMuscoloso, kAt, kNone}, 44.50236f, 11.287714f, 0},
-    {{"477fd4104c", "Chimera", &S::Chimera, kAtandRotate, kNone}, 44.504227f, 11.29067f, -2},
-    {{"477fd4177c", "Chimera2", &S::Chimera2, kAtandRotate, kNone}, 44.499138f, 11.286334f, -2},
-    {{"477fd42194", "Chimera3", &S::Chimera3, kAtandRotate, kNone}, 44.496117f, 11.277906f, -2},
-    {{"477fd41034", "Medusa", &S::Medusa, kAtandRotate, kNone}, 44.50473f, 11.290804f, 2},
-    {{"477fd421dc", "SerpentePietra", &S::SerpentePietra, kAt, 20}, 44.497124f, 11.277115f, 2},
-    {{"477fd41f4c", "SpiritoFuoco", &S::SpiritoFuoco, kAtandRotate, 20}, 44.49809f, 11.279431f, 2},
-    {{"___", "Buddha", &S::Buddha, kAt, kNone}, 0, 0, 5},
-    {{"477fd4199c", "ScagliaPietra", &S::ScagliaPietra, kAt, 30}, 44.50078f, 11.283821f, 2},
-    {{"477fd4103c", "ScagliaPietra2", &S::ScagliaPietra2, kAt, 30}, 44.5047f, 11.289968f, 3},
-    {{"477fd4198c", "PietreForate", &S::PietreForate, kAt, 10}, 44.50103f, 11.285104f, 3},
-    {{"477fd419c4", "PietreForate", &S::PietreForate, kAt, 10}, 44.50103f, 11.285104f, 3},
+    {{"477e2b3a1c", "testgo1", kAtandRotate, kNone}, 44.487377f, 11.330448f, 2},
+    {{"477fd4ee04", "testgo2", kAtandRotate, 10}, 44.487503f, 11.329401f, 0},
+    {{"477fd4191c", "Arciere", kAtandRotate, 30}, 44.499367f, 11.282365f, 0},
+    {{"477fd4109c", "AlberoMuscoloso", kAt, kNone}, 44.50236f, 11.287714f, 0},
+    {{"477fd4104c", "Chimera", kAtandRotate, kNone}, 44.504227f, 11.29067f, -2},
+    {{"477fd4177c", "Chimera2", kAtandRotate, kNone}, 44.499138f, 11.286334f, -2},
+    {{"477fd42194", "Chimera3", kAtandRotate, kNone}, 44.496117f, 11.277906f, -2},
+    {{"477fd41034", "Medusa", kAtandRotate, kNone}, 44.50473f, 11.290804f, 2},
+    {{"477fd421dc", "SerpentePietra", kAt, 20}, 44.497124f, 11.277115f, 2},
+    {{"477fd41f4c", "SpiritoFuoco", kAtandRotate, 20}, 44.49809f, 11.279431f, 2},
+    {{"___", "Buddha", kAt, kNone}, 0, 0, 5},
+    {{"477fd4199c", "ScagliaPietra", kAt, 30}, 44.50078f, 11.283821f, 2},
+    {{"477fd4103c", "ScagliaPietra2", kAt, 30}, 44.5047f, 11.289968f, 3},
+    {{"477fd4198c", "PietreForate", kAt, 10}, 44.50103f, 11.285104f, 3},
+    {{"477fd419c4", "PietreForate", kAt, 10}, 44.50103f, 11.285104f, 3},
 };
 
 // "___" is no cell token: no position is in that zone.
@@ -144,7 +140,7 @@ void WalkEveryRow(const Row (&rows)[N]) {
     const GeoPoint fix = ZoneCentre(outcome.zone);
     PlacementRig rig(Row::kController, fix);
     rig.StepUntilCell(outcome.zone);
-    const SceneObject* clone = (Row::State().*outcome.slot).get();
+    const SceneObject* clone = Row::Slot(outcome.site).get();
     if (clone == nullptr) {
       ADD_FAILURE() << "no clone in the slot";
       continue;
@@ -188,7 +184,7 @@ void ExpectTheseRowsOnly(const Row (&rows)[N], std::span<const DispatchRow> tabl
       return r.cell == row.outcome.zone;
     });
     ASSERT_NE(found, table.end());
-    EXPECT_EQ(SlotOf(found->site).slot, row.outcome.slot);
+    EXPECT_EQ(found->site, row.outcome.site);
     EXPECT_EQ(found->placement.turned, row.outcome.operation == kAtandRotate);
     EXPECT_EQ(found->scaleIncrement, row.outcome.scaleIncrement);
     row.ExpectFigures(found->placement);
@@ -196,8 +192,8 @@ void ExpectTheseRowsOnly(const Row (&rows)[N], std::span<const DispatchRow> tabl
 }
 
 TEST(DispatchTable, EachControllerHasTheseRowsOnlyAndTheUnreachableOnesAreAsDeclared) {
-  ExpectTheseRowsOnly(kPlaneRows, ARobjPlacement().dispatchTable());
-  ExpectTheseRowsOnly(kCoordinatesRows, ARobjPlacementGPS().dispatchTable());
+  ExpectTheseRowsOnly(kPlaneRows, ARobjPlacement::DispatchRows());
+  ExpectTheseRowsOnly(kCoordinatesRows, ARobjPlacementGPS::DispatchRows());
 }
 
 }  // namespace

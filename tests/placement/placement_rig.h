@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,32 @@ inline constexpr std::string_view kMedusaZone = "477fd41034";
 inline constexpr std::string_view kChimeraZone = "477fd4104c";
 // Outside every zone.
 inline constexpr GeoPoint kNowhere{StaticLocations::testgo1Lat, StaticLocations::testgo1Lon};
+
+// The named slot of `Controller` that holds the clone of built-in site `site`: each site's slot
+// bears its name, but for the two test sites'.
+template <typename Controller>
+ObjectRef& NamedSlot(std::string_view site) {
+  const std::pair<std::string_view, ObjectRef*> slots[] = {
+      {"testgo1", &Controller::TestGameObject1},
+      {"testgo2", &Controller::TestGameObject2},
+      {"AlberoMuscoloso", &Controller::AlberoMuscoloso},
+      {"Arciere", &Controller::Arciere},
+      {"Chimera", &Controller::Chimera},
+      {"Chimera2", &Controller::Chimera2},
+      {"Chimera3", &Controller::Chimera3},
+      {"ScagliaPietra", &Controller::ScagliaPietra},
+      {"ScagliaPietra2", &Controller::ScagliaPietra2},
+      {"PietreForate", &Controller::PietreForate},
+      {"Medusa", &Controller::Medusa},
+      {"SpiritoFuoco", &Controller::SpiritoFuoco},
+      {"SerpentePietra", &Controller::SerpentePietra},
+      {"Buddha", &Controller::Buddha},
+  };
+  for (const auto& [name, slot] : slots) {
+    if (name == site) return *slot;
+  }
+  throw std::invalid_argument("no built-in site " + std::string(site));
+}
 
 // Where the maps service puts a site at `siteLat`/`siteLon` when its origin is at `fix` as the
 // location service stores it.

@@ -53,16 +53,15 @@ std::vector<std::string> TourLines(PlacementController controller) {
   return rig.TakeLines();
 }
 
-TEST_F(SiteTableTest, TheBuiltInSitesAsATableLogExactlyWhatTheCompiledInTableLogs) {
+TEST_F(SiteTableTest, TheBuiltInSitesMadeIntoATableAgainLogExactlyWhatTheBuiltInTableLogs) {
   for (PlacementController controller :
        {PlacementController::kPlane, PlacementController::kCoordinates}) {
     SCOPED_TRACE(controller == PlacementController::kPlane ? "plane" : "coordinates");
-    const std::vector<std::string> compiledIn = TourLines(controller);
-    EXPECT_THAT(compiledIn, ::testing::Contains(HasSubstr("Audio Started")));
-    EXPECT_THAT(compiledIn,
-                ::testing::Contains("ARobjPlacement: obj PietreForate (clone) destroyed"));
+    const std::vector<std::string> builtIn = TourLines(controller);
+    EXPECT_THAT(builtIn, ::testing::Contains(HasSubstr("Audio Started")));
+    EXPECT_THAT(builtIn, ::testing::Contains("ARobjPlacement: obj PietreForate (clone) destroyed"));
     UseSiteTable(TableOf(BuiltInSites()));
-    EXPECT_EQ(TourLines(controller), compiledIn);
+    EXPECT_EQ(TourLines(controller), builtIn);
     UseSiteTable(nullptr);
   }
 }
@@ -162,6 +161,36 @@ TEST(SiteTable, AnswersOnlyItsOwnZones) {
   const GeoPoint inArciere = ZoneCentre(kArciereZone);
   EXPECT_EQ(table->ZoneAt(inArciere.latitude, inArciere.longitude), kNoZone);
   EXPECT_EQ(table->SiteOfZone(kArciereZone), std::nullopt);
+}
+
+// The boxes that turn far positions away must never turn away a position in a zone: not where a
+// cell straddles longitude 180, nor at a pole, nor in any quadrant of the globe.
+TEST(SiteTable, FindsTheZoneOfEveryPositionInOneWhereverOnEarth) {
+  const GeoPoint positions[] = {
+      {44.4993, 11.2824},
+      {-33.8688, 151.2093},
+      {40.7128, -74.0060},
+      {-22.9068, -43.1729},
+      {0, 0},
+      {0, 180},
+      {0, -180},
+      {51.5, 179.99999},
+      {-51.5, -179.99999},
+      {89.99999, 45},
+      {90, 0},
+      {-90, 0},
+  };
+  for (const GeoPoint& at : positions) {
+    SCOPED_TRACE(std::to_string(at.latitude) + " " + std::to_string(at.longitude));
+    const std::string zone = S2Geofence::CellIdFromCoord(at.latitude, at.longitude, 17);
+    SiteEntry site;
+    site.name = "Here";
+    site.zones = {zone};
+    // A zone far away beside it, so that the boxes of the table span more than the one cell.
+    site.zones.push_back(std::string(kArciereZone));
+    const std::shared_ptr<const SiteTable> table = TableOf({site});
+    EXPECT_EQ(table->ZoneAt(at.latitude, at.longitude), zone);
+  }
 }
 
 }  // namespace

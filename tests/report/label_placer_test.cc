@@ -34,6 +34,26 @@ TEST(LabelPlacer, CrowdedLabelsNeitherCoverEachOtherNorTheirMarkersNorLeaveTheMa
   EXPECT_LT(placed[0].left, marker.right + 6);
 }
 
+// A path through a zone leaves it on the side where its label would go first; the label moves off
+// the line, whichever way the line runs.
+TEST(LabelPlacer, ALabelDoesNotLieAcrossALine) {
+  const Box zone{280, 190, 320, 210};
+  const Segment lines[] = {{300, 200, 600, 200}, {300, 200, 600, 170}, {360, 0, 360, 400}};
+  for (const Segment& line : lines) {
+    SCOPED_TRACE(line.x2 + line.y2);
+    LabelPlacer placer({0, 0, 600, 400});
+    placer.AddObstacle(zone);
+    placer.AddLine(line);
+    const Box label = placer.Place(zone, 80, 15);
+    EXPECT_FALSE(Overlap(label, zone));
+    // Points along the line, none inside the label.
+    for (double t = 0; t <= 1; t += 0.01) {
+      const double x = line.x1 + t * (line.x2 - line.x1), y = line.y1 + t * (line.y2 - line.y1);
+      EXPECT_FALSE(x > label.left && x < label.right && y > label.top && y < label.bottom) << t;
+    }
+  }
+}
+
 TEST(LabelPlacer, AtTheMapsEdgeALabelTurnsInwards) {
   const Box bounds{0, 0, 300, 200};
   const struct Case {

@@ -29,6 +29,15 @@ struct Page {
     for (int i = 0; i < count; ++i) app->Step();
   }
   const std::string& Ui() const { return bridge->uis.back(); }
+  // A second visit, the notice accepted and location granted: booted into the AR scene, which
+  // tracks a plane.
+  void StartTrackingInTheArScene() {
+    bridge->storage["sitewalk.disclaimerAccept"] = "1";
+    bridge->granted = true;
+    app->Boot();
+    Frames(120);
+    app->SetTrackedPlanes(1);
+  }
 
   FakePageBridge* bridge;
   std::unique_ptr<WebApp> app;
@@ -107,12 +116,8 @@ TEST(WebApp, ADialogTapIsTheClickOfTheNextPassAndTheExitButtonQuits) {
 
 TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
   Page page;
-  page.bridge->storage["sitewalk.disclaimerAccept"] = "1";
-  page.bridge->granted = true;
-  page.app->Boot();
-  page.Frames(120);
+  page.StartTrackingInTheArScene();
   ASSERT_EQ(page.app->SceneName(), "MainARScene");
-  page.app->SetTrackedPlanes(1);
   page.app->DeliverFix({44.4971504f, 11.2776203f, 95, 5, 8, 1778922003.5});
   page.Frames(130);
   std::vector<SessionObjects::View> placed = page.app->Drawables();
@@ -139,6 +144,37 @@ TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
   page.app->SetAnchorPose(shifted[0].id, anchor);
   page.Frames(1);
   EXPECT_NEAR(page.app->Drawables()[0].sessionPose.position.z, where.z + 0.25f, 1e-4f);
+}
+
+// The page fetches the drawables only when their revision moves, so it must move with every change
+// the page draws or plays and stay put while nothing changes.
+TEST(WebApp, TheDrawablesRevisionMovesExactlyWhenTheDrawablesChange) {
+  Page page;
+  page.StartTrackingInTheArScene();
+  ASSERT_EQ(page.app->SceneName(), "MainARScene");
+  const uint32_t empty = page.app->DrawablesRevision();
+  page.Frames(5);
+  EXPECT_EQ(page.app->DrawablesRevision(), empty);
+
+  page.app->DeliverFix({44.4971504f, 11.2776203f, 95, 5, 8, 1778922003.5});
+  page.Frames(130);
+  ASSERT_EQ(page.app->Drawables().size(), 1u);
+  const uint32_t placed = page.app->DrawablesRevision();
+  EXPECT_NE(placed, empty);
+  page.Frames(5);
+  EXPECT_EQ(page.app->DrawablesRevision(), placed);
+
+  Transform anchor = page.app->Drawables()[0].sessionPose;
+  anchor.position.x += 0.5f;
+  page.app->SetAnchorPose(page.app->Drawables()[0].id, anchor);
+  page.Frames(1);
+  const uint32_t moved = page.app->DrawablesRevision();
+  EXPECT_NE(moved, placed);
+
+  page.app->DeliverFix({44.4985f, 11.2855f, 95, 5, 8, 1778922010.5});
+  page.Frames(130);
+  EXPECT_TRUE(page.app->Drawables().empty());
+  EXPECT_NE(page.app->DrawablesRevision(), moved);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "fake_page_bridge.h"
@@ -104,6 +105,49 @@ TEST(WebLocationDevice, FixesCoarserThanTheWalksLimitAreDropped) {
   location.Deliver({45.5f, 11.3f, 0, 80, 0, 3});
   EXPECT_EQ(location.Status(), LocationStatus::kRunning);
   EXPECT_EQ(location.LastFix().timestamp, 2);
+}
+
+TEST(WebLocationDevice, DropsFixesNoReceiverGivesAndFixesOlderThanTheLastOne) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr PageFix kLast{44.5, 11.3, 90, 4, 6, 1778922003.5};
+  struct Case {
+    const char* what;
+    PageFix fix;
+  };
+  const Case cases[] = {
+      {"latitude NaN", {kNaN, 11.3, 90, 4, 6, 1778922004}},
+      {"longitude infinite", {44.5, kInf, 90, 4, 6, 1778922004}},
+      {"latitude beyond 90", {90.5, 11.3, 90, 4, 6, 1778922004}},
+      {"longitude beyond -180", {44.5, -180.5, 90, 4, 6, 1778922004}},
+      {"altitude beyond a float", {44.5, 11.3, 1e300, 4, 6, 1778922004}},
+      {"accuracy NaN", {44.5, 11.3, 90, kNaN, 6, 1778922004}},
+      {"accuracy negative", {44.5, 11.3, 90, -1, 6, 1778922004}},
+      {"time NaN", {44.5, 11.3, 90, 4, 6, kNaN}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePageBridge page;
+    WebLocationDevice location(page, true);
+    location.Start(5, 5);
+    location.Deliver(c.fix);
+    EXPECT_EQ(location.Status(), LocationStatus::kInitializing);
+    location.Deliver(kLast);
+    location.Deliver(c.fix);
+    EXPECT_EQ(location.LastFix().latitude, 44.5f);
+    EXPECT_EQ(location.LastFix().longitude, 11.3f);
+    EXPECT_EQ(location.LastFix().timestamp, kLast.timestamp);
+  }
+  // An older fix is dropped; the edges of the globe and a fix of the same time are fixes.
+  FakePageBridge page;
+  WebLocationDevice location(page, true);
+  location.Start(5, 5);
+  location.Deliver({-90, 180, 0, 0, 0, 1778922003.5});
+  location.Deliver({45.5, 12.3, 0, 0, 0, 1778922002.5});
+  EXPECT_EQ(location.LastFix().latitude, -90);
+  location.Deliver({90, -180, 0, 0, 0, 1778922003.5});
+  EXPECT_EQ(location.LastFix().latitude, 90);
+  EXPECT_EQ(location.LastFix().longitude, -180);
 }
 
 TEST(FramePacer, FollowsTheWallClockAndDropsWhatIsPastTheCap) {

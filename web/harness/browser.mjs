@@ -71,7 +71,8 @@ function fakeArSupport() {
 }
 
 // Runs in the page: the permission seam, answering requests from a script. A grant makes the state
-// "granted"; a refusal for good makes it "denied"; a plain refusal leaves it as it was.
+// "granted"; a refusal for good makes it "denied"; a plain refusal leaves it as it was; "failed"
+// rejects the request.
 function scriptedPermission({ state, answers }) {
   let current = state;
   const queue = [...answers];
@@ -79,6 +80,7 @@ function scriptedPermission({ state, answers }) {
     state: () => current,
     async request() {
       const answer = queue.shift() ?? 'denied';
+      if (answer === 'failed') throw new Error('the request failed');
       if (answer === 'granted') current = 'granted';
       if (answer === 'denied-forever') current = 'denied';
       return answer;
@@ -86,12 +88,51 @@ function scriptedPermission({ state, answers }) {
   };
 }
 
+// Runs in the page: a Geolocation whose watches hear only what the test says, through
+// window.__geolocation: fix(coords) to every watch (and to those started later), error(code), and
+// how many watches were ever started and are running.
+function scriptedGeolocation() {
+  const watches = new Map();
+  let started = 0;
+  let last = null;
+  const position = (coords) => ({
+    coords: { altitude: null, altitudeAccuracy: null, ...coords }, timestamp: Date.now(),
+  });
+  Object.defineProperty(navigator, 'geolocation', {
+    configurable: true,
+    value: {
+      getCurrentPosition(success, failure) {
+        if (last) setTimeout(() => success(last));
+        else setTimeout(() => failure({ code: 3, message: '' }));
+      },
+      watchPosition(success, failure) {
+        started += 1;
+        watches.set(started, { success, failure });
+        if (last) setTimeout(() => success(last));
+        return started;
+      },
+      clearWatch(id) { watches.delete(id); },
+    },
+  });
+  window.__geolocation = {
+    fix(coords) {
+      last = position(coords);
+      for (const { success } of watches.values()) success(last);
+    },
+    error(code) {
+      for (const { failure } of watches.values()) failure({ code, message: '' });
+    },
+    watches: () => ({ started, running: watches.size }),
+  };
+}
+
 // Options: arSupported (fake WebXR), grant (geolocation granted in the context), geolocation
 // state 'denied' set through the browser (deniedByBrowser), permission ({state, answers}: the
-// scripted seam), initScripts (functions run before the page's code), query (URL search).
+// scripted seam), scriptedGeolocation (the Geolocation above in place of the browser's),
+// initScripts (functions run before the page's code), query (URL search).
 async function newPage(browser, origin, {
   arSupported = false, grant = false, deniedByBrowser = false, permission = null,
-  initScripts = [], query = '',
+  scriptedGeolocation: scripted = false, initScripts = [], query = '',
 } = {}) {
   const context = await browser.newContext({
     ...kPhone,
@@ -100,6 +141,7 @@ async function newPage(browser, origin, {
   });
   if (arSupported) await context.addInitScript(fakeArSupport);
   if (permission) await context.addInitScript(scriptedPermission, permission);
+  if (scripted) await context.addInitScript(scriptedGeolocation);
   for (const script of initScripts) await context.addInitScript(script);
   const page = await context.newPage();
   if (deniedByBrowser) await denyGeolocation(browser, context, page);
@@ -139,6 +181,10 @@ function watch(context, page, url) {
       await waitUntil(() => session.lines().some((line) => matches(line, pattern)), timeout,
                       () => `a line ${pattern}, got:\n${session.lines().join('\n')}`);
       return session.lines();
+    },
+    async waitForProblem(pattern, timeout = 10000) {
+      await waitUntil(() => session.problems().some((problem) => pattern.test(problem)), timeout,
+                      () => `a problem ${pattern}, got:\n${session.problems().join('\n')}`);
     },
     // Another page (tab) of the same browser context, at the same address, not yet opened.
     newTab: async () => watch(context, await context.newPage(), url),

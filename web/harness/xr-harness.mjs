@@ -80,10 +80,11 @@ function uprightQuaternion(heading) {
 
 // Prepares a page of `browser` (the shared harness) for the AR view, before it opens:
 // `features` the runtime offers, a compass `heading` (degrees; null: no compass reading), the
-// notice already accepted (`accepted`), and the visitor at `position`.
+// notice already accepted (`accepted`), the visitor at `position`, and `faults`: functions run
+// in the page once the runtime is in place, to break it.
 export async function newXrPage(browser, {
   features = kPhoneDevice.supportedFeatures, heading = null, accepted = true, position,
-  query = '', grant = true,
+  query = '', grant = true, faults = [],
 } = {}) {
   const initScripts = [{
     content: `${kRuntime}\n(${installDevice})(${JSON.stringify({
@@ -93,6 +94,7 @@ export async function newXrPage(browser, {
   if (accepted) {
     initScripts.push(() => localStorage.setItem('sitewalk.disclaimerAccept', '1'));
   }
+  initScripts.push(...faults);
   const visit = await browser.newPage({ grant, initScripts, query });
   await routeXr(visit.context);
   if (position) await visit.context.setGeolocation(position);
@@ -129,7 +131,24 @@ export async function waitForSession(page) {
   await page.waitForFunction(() => window.__xrTest.device.activeSession &&
                                    document.querySelector('canvas[data-engine]'));
   // The runtime's first frames see its default pose: let a few pass.
-  await page.waitForTimeout(300);
+  await sessionFrames(page, 20);
+}
+
+// Resolves once the running session has delivered `count` more frames, the last of them at least
+// `spanningMs` of the session's clock after the first: what the page did in those frames is drawn.
+export function sessionFrames(page, count, spanningMs = 0) {
+  return page.evaluate(([count, spanningMs]) => new Promise((resolve) => {
+    const session = window.__xrTest.device.activeSession;
+    let first = null;
+    let seen = 0;
+    const frame = (time) => {
+      first ??= time;
+      seen += 1;
+      if (seen >= count && time - first >= spanningMs) resolve();
+      else session.requestAnimationFrame(frame);
+    };
+    session.requestAnimationFrame(frame);
+  }), [count, spanningMs]);
 }
 
 // What changed on screen between two screenshots (PNG buffers), decoded in a blank page of

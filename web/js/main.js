@@ -6,9 +6,10 @@ import { showEndScreen } from './end_screen.js';
 import { createLocation, geolocationAvailable } from './location.js';
 import { createLog } from './log.js';
 import { startLoop } from './loop.js';
+import { createMessages } from './messages.js';
 import { startOffline } from './offline.js';
 import { createPermissions } from './permissions.js';
-import { settingsGet, settingsSet } from './settings.js';
+import { settingsGet, settingsSet as storeSetting } from './settings.js';
 import { showSiteFileError, useSiteFile } from './site_file.js';
 import { createUi } from './ui.js';
 import { arSupported } from './xr.js';
@@ -31,12 +32,42 @@ const screenSize = () => [kLayoutWidth, Math.round((kLayoutWidth * innerHeight) 
 // their callbacks reach it through this binding.
 let app = null;
 
-const log = createLog(params.has('log') ? document.getElementById('log-panel') : null);
+const messages = createMessages(document.getElementById('messages'));
+// A boot step that fails leaves nothing to show: the visitor is told instead of meeting a blank
+// page.
+const stopBoot = (error) => {
+  document.getElementById('boot-failed').hidden = false;
+  throw error;
+};
+const writeLog = createLog(params.has('log') ? document.getElementById('log-panel') : null);
+const log = (line) => {
+  writeLog(line);
+  messages.heard(line);
+};
 const geo = createLocation({
-  onFix: (...fix) => app.locationFix(...fix),
-  onError: (code) => app.locationError(code),
+  onFix(...fix) {
+    messages.hide('location-off');
+    app.locationFix(...fix);
+  },
+  onError(code) {
+    // The permission was granted before the AR scene asked for fixes: a refusal now is access
+    // turned off.
+    if (code === GeolocationPositionError.PERMISSION_DENIED) messages.show('location-off');
+    app.locationError(code);
+  },
 });
-const permissions = await createPermissions((id, answer) => app.permissionAnswer(id, answer));
+const permissions = await createPermissions((id, answer) => {
+  if (answer === 'granted') geo.warmUp();
+  app.permissionAnswer(id, answer);
+}).catch(stopBoot);
+// The receiver warms up while the visitor reads the menu.
+if (permissions.permissionGranted(kFineLocation)) geo.warmUp();
+// A refused write leaves the menu as it was: the visitor is told why.
+const settingsSet = (key, value) => {
+  const stored = storeSetting(key, value);
+  if (!stored) messages.show('storage-refused');
+  return stored;
+};
 const showUi = createUi(
   {
     labels: document.getElementById('labels'),
@@ -58,7 +89,7 @@ const ar = await arSupported();
 // A disabled AR button alone leaves a visitor on an unsuitable phone guessing.
 document.getElementById('ar-unavailable').hidden = ar;
 
-const Module = await createSitewalkModule();
+const Module = await createSitewalkModule().catch(stopBoot);
 try {
   await useSiteFile(Module, params);
 } catch (error) {
@@ -77,6 +108,7 @@ app = Module.createApp(
     enableCompass: geo.enableCompass,
     showUi(json) {
       showUi(json);
+      messages.sceneChanged(app.sceneName());
       arView.sceneChanged(app.sceneName());
     },
     arSessionReset: () => arView.sessionReset(),
@@ -94,6 +126,7 @@ app = Module.createApp(
 const arView = createArView({
   app,
   overlayRoot: document.getElementById('scene'),
+  messages,
   supported: ar,
   controller,
   alignToCompass: controller === 'coordinates',

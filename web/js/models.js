@@ -197,7 +197,7 @@ export function createModelSource() {
     if (!found.has(template)) {
       const named = siteModelUrl(template);
       const url = named ?? `models/${template}.glb`;
-      const exists = named ? Promise.resolve(true) : fileExists(url);
+      const exists = named === undefined ? fileExists(url) : Promise.resolve(named !== null);
       found.set(template, exists.then((there) => (there ? loadModel(loader, url) : null))
         .catch((error) => {
           const file = url.slice(url.lastIndexOf('/') + 1);

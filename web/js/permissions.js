@@ -49,7 +49,8 @@ export async function createPermissions(answer) {
     requestPermission(permission, requestId) {
       const asked = permission === kFineLocation ? geolocation.request()
                                                  : Promise.resolve('denied');
-      asked.then((result) => answer(requestId, result));
+      // A request that fails in the browser is no grant.
+      asked.then((result) => answer(requestId, result), () => answer(requestId, 'denied'));
     },
   };
 }

@@ -4,6 +4,24 @@ import * as THREE from 'three';
 import { createModelSource, nameLabel, placeholder, sizeLabel } from './models.js';
 import { siteLook } from './site_file.js';
 
+// The console's plain lines are the app's log: the library's notes (a lost WebGL context, and
+// its restoring) go to the debug level, its warnings and errors stay as they are.
+THREE.setConsoleFunction((type, message, ...params) =>
+  (type === 'log' ? console.debug : console[type])(message, ...params));
+
+// Gives back what `object` and everything below it hold on the GPU: geometries, materials and
+// their textures (a label's canvas goes with its texture). A model's clones share the source's;
+// the renderer uploads them again should another clone be drawn.
+function dispose(object) {
+  object.traverse(({ geometry, material }) => {
+    geometry?.dispose();
+    for (const used of [material ?? []].flat()) {
+      for (const value of Object.values(used)) if (value?.isTexture) value.dispose();
+      used.dispose();
+    }
+  });
+}
+
 // Between an object's top and its name.
 const kLabelGap = 0.2; // metres
 
@@ -31,6 +49,7 @@ export function createSceneView({ controller }) {
   const setContent = (entry, content) => {
     content.updateMatrixWorld(true);
     entry.box.setFromObject(content);
+    dispose(entry.holder);
     entry.holder.clear();
     entry.holder.add(content);
   };
@@ -45,6 +64,10 @@ export function createSceneView({ controller }) {
     return group;
   };
 
+  // What the objects were last placed from: the same items on the same ground, with no content
+  // changed since, place them where they are.
+  let placed = null;
+
   const add = (id, template) => {
     const look = siteLook(template);
     const entry = {
@@ -54,6 +77,7 @@ export function createSceneView({ controller }) {
     modelOf(template).then((model) => {
       if (!model || shown.get(id) !== entry) return;
       setContent(entry, fitted(model, look.height));
+      placed = null;
     });
     shown.set(id, entry);
     scene.add(entry.holder, entry.label);
@@ -63,6 +87,8 @@ export function createSceneView({ controller }) {
   const remove = (id) => {
     const { holder, label } = shown.get(id);
     scene.remove(holder, label);
+    dispose(holder);
+    dispose(label);
     shown.delete(id);
   };
 
@@ -79,7 +105,10 @@ export function createSceneView({ controller }) {
     // `items`: [{id, template, position, rotation, scale}] in the XR reference space, whose ground
     // is at height `ground`. An object whose site stands on the ground is lowered or raised onto
     // it; the others keep their origin at the placement point.
+    // `items` is a new array whenever they change.
     sync(items, ground = 0) {
+      if (placed?.items === items && placed.ground === ground) return;
+      placed = { items, ground };
       const live = new Set();
       for (const { id, template, position, rotation, scale } of items) {
         live.add(id);
@@ -104,6 +133,7 @@ export function createSceneView({ controller }) {
     render: () => renderer.render(scene, camera),
     clear() {
       for (const id of [...shown.keys()]) remove(id);
+      placed = null;
     },
   };
 }

@@ -33,10 +33,18 @@ export async function useSiteFile(Module, params) {
   if (!response?.ok) throw new Error(`${name}: cannot fetch the site file`);
   // The core reads the bytes as the command reads a file: the same size limit in bytes, the same
   // JSON reader with the same bounds, the same one-line messages.
-  const answer = Module.useSites(await response.arrayBuffer(), name);
+  const bytes = await response.arrayBuffer();
+  const answer = Module.useSites(bytes, name);
   if (answer.error !== undefined) throw new Error(answer.error);
   nameGuide(answer.name, answer.shortName);
-  given = { folder: new URL('.', url), sites: new Map(answer.sites.map((site) => [site.name, site])) };
+  // Features become sites one for one, in order; a site whose feature names no model has none, so
+  // that the page asks for no file the author did not name.
+  const { features } = JSON.parse(new TextDecoder().decode(bytes));
+  const named = features.map((feature) => Object.hasOwn(feature.properties, 'model'));
+  given = {
+    folder: new URL('.', url),
+    sites: new Map(answer.sites.map((site, i) => [site.name, { ...site, model: named[i] ? site.model : null }])),
+  };
   looks = looksOf(answer.sites);
   return true;
 }
@@ -58,10 +66,12 @@ export function showSiteFileError(message) {
   shown.hidden = false;
 }
 
-// The URL of the model the site file names for `template`; null without a site file.
+// The URL of the model the site file names for `template`: null for a site it names none for,
+// undefined without a site file.
 export function siteModelUrl(template) {
-  const site = given?.sites.get(template);
-  return site ? new URL(site.model, given.folder).href : null;
+  if (given === null) return undefined;
+  const model = given.sites.get(template)?.model;
+  return model ? new URL(model, given.folder).href : null;
 }
 
 // The URLs of the recording the site file names for `template` (none for a silent site); null

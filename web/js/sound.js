@@ -56,6 +56,8 @@ export function createSound() {
   let context = null;
   const buffers = new Map();
   const voices = new Map(); // drawable id -> { template, panner, source }
+  let heardItems = null; // the items the sources were last set from
+  let heardPose = null; // the listener's last [x, y, z, qx, qy, qz, qw]
 
   const unlock = () => {
     context ??= new AudioContext();
@@ -110,17 +112,25 @@ export function createSound() {
   return {
     // `items`: [{id, template, sound, position}] and the camera's `listener` pose
     // ({position, rotation}), in the reference space.
+    // The sources change only with `items`, a new array whenever they change; the listener only
+    // when the camera moved.
     sync(items, listener) {
       if (!context) return;
-      const playing = new Set();
-      for (const { id, template, sound, position } of items) {
-        if (!sound?.playing) continue;
-        playing.add(id);
-        if (!voices.has(id)) start(id, template, sound);
-        const { panner } = voices.get(id);
-        [panner.positionX.value, panner.positionY.value, panner.positionZ.value] = position;
+      if (items !== heardItems) {
+        heardItems = items;
+        const playing = new Set();
+        for (const { id, template, sound, position } of items) {
+          if (!sound?.playing) continue;
+          playing.add(id);
+          if (!voices.has(id)) start(id, template, sound);
+          const { panner } = voices.get(id);
+          [panner.positionX.value, panner.positionY.value, panner.positionZ.value] = position;
+        }
+        for (const id of [...voices.keys()]) if (!playing.has(id)) stop(id);
       }
-      for (const id of [...voices.keys()]) if (!playing.has(id)) stop(id);
+      const pose = [...listener.position, ...listener.rotation];
+      if (heardPose && pose.every((value, i) => value === heardPose[i])) return;
+      heardPose = pose;
       const { listener: l } = context;
       [l.positionX.value, l.positionY.value, l.positionZ.value] = listener.position;
       [l.forwardX.value, l.forwardY.value, l.forwardZ.value] = rotate(listener.rotation, [0, 0, -1]);
@@ -128,6 +138,7 @@ export function createSound() {
     },
     stopAll() {
       for (const id of [...voices.keys()]) stop(id);
+      heardItems = null;
     },
   };
 }

@@ -64,11 +64,23 @@ function place(element, [x, y, width, height], [screenWidth, screenHeight]) {
 
 // A height that follows the layer's height (cqh), so the dialog scales as a whole.
 const layoutHeight = (layoutPixels, screenHeight) => `${(100 * layoutPixels) / screenHeight}cqh`;
-// Text as tall as the layout asks, but never below what can be read: the toolkit's layout is in
-// device pixels, so on a dense screen its small controls would carry unreadable text. Text that
-// is taller than its control spills over the control's edges.
+// Text as tall as the layout asks, but never below what can be read: the toolkit's layout is a
+// screen of a fixed width scaled to the viewport, so on a narrow one its small controls would carry
+// unreadable text. Text that is taller than its control spills over the control's edges.
 const textHeight = (layoutPixels, screenHeight) =>
   `max(var(--dialog-min-text), ${layoutHeight(layoutPixels, screenHeight)})`;
+
+const centreInside = ([x, y, width, height], [cx, cy]) =>
+  cx >= x && cx <= x + width && cy >= y && cy <= y + height;
+
+// A window's height, grown so that the buttons in it, drawn at least a finger tall about their
+// centres, stay inside its frame with the margin the layout gives them below.
+function windowHeight([, y, , height], controls, [, screenHeight]) {
+  const percent = (pixels) => `${(100 * pixels) / screenHeight}%`;
+  const reach = controls.map(({ rect: [, by, , bh] }) =>
+    `calc(${percent(by + bh / 2 - y)} + var(--finger) / 2 + ${percent(y + height - by - bh)})`);
+  return `max(${[percent(height), ...reach].join(', ')})`;
+}
 
 function drawDialogs(layer, { windows, controls, screen }) {
   layer.hidden = windows.length === 0;
@@ -78,6 +90,9 @@ function drawDialogs(layer, { windows, controls, screen }) {
     frame.setAttribute('role', 'dialog');
     frame.setAttribute('aria-label', title);
     place(frame, rect, screen);
+    const buttons = controls.filter(({ kind, rect: [x, y, width, height] }) =>
+      kind === 'button' && centreInside(rect, [x + width / 2, y + height / 2]));
+    frame.style.height = windowHeight(rect, buttons, screen);
     const heading = document.createElement('div');
     heading.className = 'dialog-title';
     heading.textContent = title;

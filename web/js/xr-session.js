@@ -19,6 +19,13 @@ const kCompassWaitMs = 1000;
 // After a reset the session is taken to have lost its planes: none are reported for this long,
 // then what it tracks counts again, as found anew.
 const kReacquireMs = 1000;
+// How long a session may go without a plane before the visitor is shown how to find one.
+const kNoPlanesHintMs = 10000;
+// A refused session request, by the error's name: the camera refused, or anything else.
+const kRefusals = { NotAllowedError: 'camera-refused', SecurityError: 'camera-refused' };
+// What an earlier start said went wrong, gone once a session runs.
+const kStartFailures = ['camera-refused', 'ar-unsupported', 'ar-module', 'ar-webgl', 'ar-tracking',
+                        'ar-failed'];
 
 // Whether the session runs with `feature`; a browser that does not list its enabled features is
 // taken to have what its frames offer.
@@ -71,8 +78,21 @@ function liftOverlay(overlayRoot, lifted) {
 // coordinates controller). The frame loop hands its step over with runFrames(step, resume):
 // step(nowMs) advances the core and returns false once the app quits; resume() puts the loop
 // back on the window's frames after a session.
-export function createArView({ app, overlayRoot, supported, controller, alignToCompass }) {
-  const sceneViewModule = supported ? import('./scene-view.js') : null;
+export function createArView({
+  app, overlayRoot, messages, supported, controller, alignToCompass,
+}) {
+  // Loaded ahead of the first session. A load that fails is reported when a session needs it,
+  // and tried again at the next.
+  let sceneViewModule = null;
+  const loadSceneView = () => {
+    const loading = import('./scene-view.js');
+    loading.catch(() => {
+      if (sceneViewModule === loading) sceneViewModule = null;
+    });
+    sceneViewModule = loading;
+    return loading;
+  };
+  if (supported) loadSceneView();
   const compass = supported && alignToCompass ? watchCompass() : null;
   let sceneView = null;
   const sound = createSound();
@@ -115,8 +135,19 @@ export function createArView({ app, overlayRoot, supported, controller, alignToC
     return true;
   };
 
+  const hintPlanes = (planes, time) => {
+    if (planes > 0) {
+      tracking.planesSeenAt = time;
+      messages.hide('no-planes');
+    } else if (time - (tracking.planesSeenAt ?? tracking.startedAt) >= kNoPlanesHintMs) {
+      messages.show('no-planes');
+    }
+  };
+
   const onFrame = (time, frame) => {
-    const { space, axes, anchors, ground } = tracking;
+    // The core's step may end the session, and `tracking` with it.
+    const drawn = tracking;
+    const { space, axes, anchors, ground } = drawn;
     tracking.startedAt ??= time;
     const pose = frame.getViewerPose(space);
     if (pose && aligned(pose, time)) {
@@ -124,22 +155,30 @@ export function createArView({ app, overlayRoot, supported, controller, alignToC
                                                     pose.transform.orientation);
       app.setCameraPose(...position, ...rotation);
     }
-    app.setTrackedPlanes(countPlanes(frame, time));
+    const planes = countPlanes(frame, time);
+    app.setTrackedPlanes(planes);
+    hintPlanes(planes, time);
     ground.update(frame, space, {
       planes: tracking.planes, hitTest: tracking.hitTest,
       viewerHeight: pose ? pose.transform.position.y : null,
     });
     anchors?.update(frame, space);
     if (!loop.step(time)) return;
-    const drawables = app.drawables();
-    anchors?.sync(frame, space, drawables);
-    const items = drawables.map((drawable) => ({
-      ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
-    }));
-    sceneView.sync(items, ground.height());
+    // The objects cross from the core, and go to the anchors, only when changed.
+    const revision = app.drawablesRevision();
+    if (revision !== drawn.drawnRevision || axes.alignment() !== drawn.drawnAlignment) {
+      const drawables = app.drawables();
+      anchors?.sync(frame, space, drawables);
+      drawn.items = drawables.map((drawable) => ({
+        ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
+      }));
+      drawn.drawnRevision = revision;
+      drawn.drawnAlignment = axes.alignment();
+    }
+    sceneView.sync(drawn.items, ground.height());
     if (pose) {
       const { position: p, orientation: q } = pose.transform;
-      sound.sync(items, { position: [p.x, p.y, p.z], rotation: [q.x, q.y, q.z, q.w] });
+      sound.sync(drawn.items, { position: [p.x, p.y, p.z], rotation: [q.x, q.y, q.z, q.w] });
     }
     sceneView.render();
   };
@@ -152,6 +191,7 @@ export function createArView({ app, overlayRoot, supported, controller, alignToC
     tracking?.anchors?.clear();
     tracking?.hitTest?.cancel();
     tracking?.notice?.remove();
+    messages.hide('no-planes');
     tracking = null;
     session = null;
     liftOverlay(overlayRoot, false);
@@ -162,19 +202,34 @@ export function createArView({ app, overlayRoot, supported, controller, alignToC
     refreshTapScreen();
   };
 
-  const begin = async (request) => {
-    try {
-      session = await request;
-    } catch {
-      return;
-    }
+  // A failure once the session was granted: the session ends here, the window's frames drive
+  // the core again, and the visitor is told what failed.
+  const abandon = (message, error) => {
+    console.warn(error);
+    messages.show(message);
+    const granted = session;
+    if (!granted) return;
+    granted.removeEventListener('end', onEnd);
+    endingHere = true;
+    onEnd();
+    granted.end().catch(() => {});
+  };
+
+  // The steps after the grant; `failure.message` tells the visitor what failed, should the step
+  // under way fail.
+  const setUp = async (failure) => {
     session.addEventListener('end', onEnd, { once: true });
     liftOverlay(overlayRoot, true);
     const spaceType = await session.requestReferenceSpace('local-floor')
       .then(() => 'local-floor', () => 'local');
-    sceneView ??= (await sceneViewModule).createSceneView({ controller });
+    failure.message = 'ar-module';
+    const module = await (sceneViewModule ?? loadSceneView());
+    failure.message = 'ar-webgl';
+    sceneView ??= module.createSceneView({ controller });
+    failure.message = 'ar-failed';
     const space = await sceneView.start(session, spaceType);
     const planes = offered(session, 'plane-detection', 'detectedPlanes' in XRFrame.prototype);
+    failure.message = 'ar-tracking';
     const hitTest = planes ? null : await session.requestHitTestSource({
       space: await session.requestReferenceSpace('viewer'),
     });
@@ -190,10 +245,26 @@ export function createArView({ app, overlayRoot, supported, controller, alignToC
       ground: createGround(spaceType === 'local-floor'),
       aligned: !compass,
       startedAt: null,
+      planesSeenAt: null,
       reacquireUntil: -Infinity,
       notice: null,
+      drawnRevision: null,
+      drawnAlignment: null,
+      items: [],
     };
     sceneView.setFrameLoop(onFrame);
+  };
+
+  const begin = async (request) => {
+    try {
+      session = await request;
+    } catch (error) {
+      messages.show(kRefusals[error?.name] ?? 'ar-unsupported');
+      return;
+    }
+    const failure = { message: 'ar-failed' };
+    await setUp(failure).then(() => kStartFailures.forEach(messages.hide),
+                              (error) => abandon(failure.message, error));
   };
 
   // Call inside the tap's own event handler: the browser starts the camera session only there.

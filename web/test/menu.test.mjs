@@ -1,6 +1,5 @@
 // The menu on a phone without AR, and with a settings store that refuses writes.
 import assert from 'node:assert/strict';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
 import { kArFeatures, kMenu } from '../harness/app_lines.mjs';
 import { assertLines, startBrowser } from '../harness/browser.mjs';
@@ -9,22 +8,29 @@ let browser;
 before(async () => { browser = await startBrowser(); });
 after(() => browser?.close());
 
-// Long enough for the menu's once-a-second permission wait to have looked twice.
-const kSettle = 2500;
+// Until the page has run a frame of the app `ms` of its clock from now: whatever the app would
+// do in that time (its menu waits for the permission once a second) has then been done.
+const appRuns = (visit, ms) => visit.page.evaluate((ms) => new Promise((resolve) => {
+  const until = performance.now() + ms;
+  const frame = (now) => requestAnimationFrame(now >= until ? () => resolve() : frame);
+  requestAnimationFrame(frame);
+}), ms);
+
+// Two looks of the menu's permission wait.
+const kTwoLooks = 2000;
 
 test('without WebXR the AR button stays disabled, and Decline ends the guide', async () => {
   const visit = await browser.newPage({ grant: true });
   await visit.open();
   await visit.waitForLines(kMenu.length);
   const ar = visit.page.locator('[data-object="AR button"]');
-  await ar.waitFor();
-  await sleep(kSettle);
+  await visit.page.locator('#ar-unavailable').waitFor();
   assert.equal(await ar.isDisabled(), true);
   assert.equal(await visit.page.locator('#ar-unavailable').innerText(),
                'This browser cannot show the AR view, so the walk cannot start here: open the ' +
                'guide in Chrome on an Android phone that supports AR.');
   await ar.click({ force: true });
-  await sleep(kSettle);
+  await appRuns(visit, kTwoLooks);
   assert.equal(await visit.page.locator('body').getAttribute('data-scene'), 'Menu');
   assertLines(visit.lines(), kMenu);
 
@@ -61,17 +67,19 @@ const kRefusingStores = [
 ];
 
 for (const { name, script } of kRefusingStores) {
-  test(`with ${name} the AR button is reported by the engine and the menu stays`, async () => {
+  test(`with ${name} the AR button is reported by the engine, the menu stays and says why`, async () => {
     const visit = await browser.newPage({ arSupported: true, grant: true, initScripts: [script] });
     await visit.open();
     await visit.waitForLines(kMenu.length + 1);
     assert.equal(await visit.page.locator('#ar-unavailable').isHidden(), true);
     await visit.page.locator('[data-object="AR button"]:enabled').click();
     await visit.waitForLines(kMenu.length + 2);
-    await sleep(kSettle);
+    await appRuns(visit, kTwoLooks);
     assertLines(visit.lines(), [...kMenu, kArFeatures, kWriteRefused]);
     assert.equal(await visit.page.locator('body').getAttribute('data-scene'), 'Menu');
     assert.equal(await visit.page.locator('#dialogs').isHidden(), true);
+    assert.match(await visit.page.locator('[data-message="storage-refused"]').textContent(),
+                 /refuses to store your acceptance.*Allow this site/);
 
     await visit.page.locator('[data-object="Decline button"]').click();
     await visit.page.locator('#end').waitFor();

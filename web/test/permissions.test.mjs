@@ -45,6 +45,11 @@ const kEndings = [
     asked: kDeniedOnce, dialog: kRationaleDialog, button: 'No-EXIT', after: [],
   },
   {
+    name: 'a request that fails in the browser, then No-EXIT',
+    setup: askOnce('failed'),
+    asked: kDeniedOnce, dialog: kRationaleDialog, button: 'No-EXIT', after: [],
+  },
+  {
     name: 'a refusal, then Yes and a second refusal',
     setup: askOnce('denied', 'denied'),
     asked: kDeniedOnce, dialog: kRationaleDialog, button: 'Yes',

@@ -53,8 +53,12 @@ after(async () => {
   rmSync(dir, { recursive: true, force: true });
 });
 
-test('the sites.geojson beside the page replaces the built-in sites, with its own sound', async () => {
+test('the sites.geojson beside the page replaces the built-in sites, with its own sound and no model asked for', async () => {
   const visit = await newXrPage(browser, { position: kNoZone });
+  const models = [];
+  visit.page.on('request', (request) => {
+    if (request.url().endsWith('.glb')) models.push(request.url());
+  });
   await visit.open();
   await visit.tapToStart();
   await visit.context.setGeolocation(kArciere);
@@ -65,6 +69,7 @@ test('the sites.geojson beside the page replaces the built-in sites, with its ow
   await visit.page.waitForFunction(() => window.__sitewalkSound.panners().length > 0);
   assert.deepEqual(await visit.page.evaluate(() => window.__sitewalkSound.panners()),
                    [{ template: 'Fountain', distanceModel: 'linear', refDistance: 3, maxDistance: 33 }]);
+  assert.deepEqual(models, []);
   await visit.close();
 });
 

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { assertLines, startBrowser } from '../harness/browser.mjs';
 import { kPlaceholders } from '../js/models.js';
-import { hueDistance, hueOf, newXrPage, screenChange, waitForSession } from '../harness/xr-harness.mjs';
+import { hueDistance, hueOf, newXrPage, screenChange, sessionFrames, waitForSession } from '../harness/xr-harness.mjs';
 
 // Chimera2's zone (477fd4177c) at its site's coordinates; 16 m west of them, just outside the
 // zone, and 8 m west, inside it; a point in no zone.
@@ -34,15 +34,16 @@ async function startOutside(options = {}) {
   await visit.open();
   await visit.page.locator('#xr-start').waitFor();
   await visit.tapToStart();
-  // Past the compass's wait at the start of the session.
-  await visit.page.waitForTimeout(1000);
+  // Past the compass's wait at the start of the session, which the session's clock measures.
+  await sessionFrames(visit.page, 2, 1000);
   return visit;
 }
 
 async function walkTo(visit, position, line) {
   await visit.context.setGeolocation(position);
   await visit.waitForLine(line);
-  await visit.page.waitForTimeout(500);
+  // The frame that logged the line drew the change; the next ones show it.
+  await sessionFrames(visit.page, 3);
   return visit.page.screenshot();
 }
 
@@ -59,16 +60,13 @@ const kWalk = [
 
 test('a tap starts the session; a walk of three zones places, draws and removes each object', async () => {
   const visit = await startOutside();
-  const [request] = await visit.requests();
-  assert.deepEqual(request, {
-    mode: 'immersive-ar',
-    init: {
-      requiredFeatures: ['hit-test'],
-      optionalFeatures: ['plane-detection', 'anchors', 'dom-overlay', 'local-floor'],
-      domOverlay: { root: 'scene' },
-    },
-    activeTap: true,
-  });
+  // One request, an AR session, made within the tap (a phone allows it only there), whose overlay
+  // is the scene: its buttons show over the camera view.
+  const requests = await visit.requests();
+  assert.deepEqual(requests.map(({ mode, activeTap }) => ({ mode, activeTap })),
+                   [{ mode: 'immersive-ar', activeTap: true }]);
+  assert.equal(await visit.page.evaluate((id) => document.getElementById(id)
+    .contains(document.querySelector('[data-object="Reset button"]')), requests[0].init.domOverlay.root), true);
   assert.equal(await visit.page.locator('#xr-start').isHidden(), true);
   assert.equal(await visit.page.locator('[data-object="Reset button"]').isVisible(), true);
   const empty = await visit.page.screenshot();

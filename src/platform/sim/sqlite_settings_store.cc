@@ -31,6 +31,7 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // EXTRA, unlike FULL, also syncs the directory after a rollback journal is unlinked, so a commit
 // stays durable on a file system where write-ahead logging is not available.
 constexpr char kConnectionSetup[] = "PRAGMA synchronous = EXTRA";
+constexpr char kThrowAwaySetup[] = "PRAGMA synchronous = OFF";
 constexpr char kJournalMode[] = "PRAGMA journal_mode";
 constexpr char kJournalSetup[] = "PRAGMA journal_mode = WAL";
 // A store read without the shared memory index of write-ahead logging, which a full disk or a
@@ -261,10 +262,12 @@ struct SqliteSettingsStore::Access {
   std::string reason;
 };
 
-SqliteSettingsStore::SqliteSettingsStore(std::string directory, NoteSink notes)
+SqliteSettingsStore::SqliteSettingsStore(std::string directory, NoteSink notes,
+                                         Durability durability)
     : directory_(std::move(directory)),
       path_((fs::path(directory_) / kFileName).string()),
-      notes_(std::move(notes)) {}
+      notes_(std::move(notes)),
+      durability_(durability) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
   Close();
@@ -332,7 +335,10 @@ SqliteSettingsStore::Access SqliteSettingsStore::Open(bool create) {
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kConnectionSetup, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    const char* setup = durability_ == Durability::kDurable ? kConnectionSetup : kThrowAwaySetup;
+    rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+  }
   SqlOutcome opened = rc == SQLITE_OK ? QuickCheck(db_) : Failure(db_, rc);
   if (opened.ok()) return {Access::kOpen, {}};
   if ((opened.code & 0xff) == SQLITE_CANTOPEN && create) {

@@ -18,19 +18,24 @@ namespace sitewalk {
 // object. Where SQLite cannot set up the shared index of its write-ahead log (a full disk, a
 // read-only mount), a store whose log holds nothing is read as the file stands. The note:
 //   warning: cannot read settings store <file> (<reason>); settings read as absent
-// A write creates the directory and the file as needed and is one durable transaction. The first
-// write of a connection switches the file to write-ahead logging, waiting like a write for
-// other connections' locks. A damaged
-// file is renamed to <file>.corrupt-<N> (the lowest free N, its journal files with it) before a
-// fresh store takes its place, with the note:
+// A write creates the directory and the file as needed and is one transaction, durable unless the
+// store is a throw-away one. The first write of a connection switches the file to write-ahead
+// logging, waiting like a write for other connections' locks. A damaged file is renamed to
+// <file>.corrupt-<N> (the lowest free N, its journal files with it) before a fresh store takes
+// its place, with the note:
 //   warning: settings store <file> is damaged (<reason>); moved it aside to <file>.corrupt-<N>
 // A write that cannot be made durable throws SettingsWriteError with the message
 //   cannot write setting "<key>" to <file>: <reason>
 // and leaves the stored value as it was.
 class SqliteSettingsStore : public SettingsStore {
  public:
+  // Whether a write must survive a crash of the machine; a store that is deleted when the run
+  // ends need not wait for the disk.
+  enum class Durability { kDurable, kThrowAway };
+
   // Touches no file: the store is opened by the first read or write. Its notes go to `notes`.
-  explicit SqliteSettingsStore(std::string directory, NoteSink notes = NoteOnStandardError);
+  explicit SqliteSettingsStore(std::string directory, NoteSink notes = NoteOnStandardError,
+                               Durability durability = Durability::kDurable);
   ~SqliteSettingsStore() override;
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;
   SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -55,6 +60,7 @@ class SqliteSettingsStore : public SettingsStore {
   std::string directory_;
   std::string path_;
   NoteSink notes_;
+  Durability durability_;
   sqlite3* db_ = nullptr;
   // Why the file at path_ is not a sound store; empty while it is (or is absent).
   std::string damage_;

@@ -38,34 +38,47 @@ WalkPoints& WalkPath::Own() {
 Walker::Walker(WalkPath points) : points_(std::move(points)) {}
 
 size_t Walker::SegmentAt(double time) const {
+  // Several parts of the phone ask for the same frame's time, and a frame's time lies in the
+  // segment of the one before almost always.
+  if (cursorFrom_ <= time && time < cursorUntil_) return cursor_;
   // Index of the last point at or before `time` (0 when before the first).
   auto holds = [&](size_t i) {
     return i < points_.size() && points_[i].time <= time &&
            (i + 1 == points_.size() || time < points_[i + 1].time);
   };
-  if (holds(cursor_)) return cursor_;
-  if (holds(cursor_ + 1)) return ++cursor_;
-  auto after = std::upper_bound(points_.begin(), points_.end(), time,
-                                [](double t, const WalkPoint& point) { return t < point.time; });
-  cursor_ = after == points_.begin() ? 0 : static_cast<size_t>(after - points_.begin() - 1);
+  if (holds(cursor_ + 1)) {
+    ++cursor_;
+  } else if (!holds(cursor_)) {
+    auto after = std::upper_bound(points_.begin(), points_.end(), time,
+                                  [](double t, const WalkPoint& point) { return t < point.time; });
+    cursor_ = after == points_.begin() ? 0 : static_cast<size_t>(after - points_.begin() - 1);
+  }
+  from_ = &points_[cursor_];
+  until_ = cursor_ + 1 < points_.size() ? &points_[cursor_ + 1] : nullptr;
+  cursorFrom_ = from_->time;
+  cursorUntil_ = until_ ? until_->time : INFINITY;
   return cursor_;
+}
+
+void Walker::Append(const WalkPoint& point) {
+  points_.push_back(point);
+  cursorFrom_ = INFINITY;
 }
 
 Walker::Place Walker::Locate(double time) const {
   if (points_.empty()) return {};
   size_t i = SegmentAt(time);
-  const WalkPoint& a = points_[i];
-  if (time <= a.time || i + 1 == points_.size()) return {i, 0.0};
-  double span = points_[i + 1].time - a.time;
-  return {i, span > 0 ? (time - a.time) / span : 1.0};
+  if (time <= from_->time || until_ == nullptr) return {i, 0.0};
+  double span = until_->time - from_->time;
+  return {i, span > 0 ? (time - from_->time) / span : 1.0};
 }
 
 GeoPoint Walker::PositionAt(double time) const {
   if (points_.empty()) return {};
   Place place = Locate(time);
-  const WalkPoint& a = points_[place.segment];
+  const WalkPoint& a = *from_;
   if (place.fraction == 0) return {a.latitude, a.longitude};
-  const WalkPoint& b = points_[place.segment + 1];
+  const WalkPoint& b = *until_;
   double f = place.fraction;
   return {a.latitude + (b.latitude - a.latitude) * f,
           a.longitude + (b.longitude - a.longitude) * f};
@@ -83,8 +96,9 @@ double Walker::HeadingAt(double time) const {
 }
 
 const WalkPoint* Walker::LastPointAt(double time) const {
-  const std::optional<std::size_t> index = LastIndexAt(time);
-  return index ? &points_[*index] : nullptr;
+  if (points_.empty() || time < points_.front().time) return nullptr;
+  SegmentAt(time);
+  return from_;
 }
 
 std::optional<std::size_t> Walker::LastIndexAt(double time) const {

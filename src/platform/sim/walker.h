@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -87,15 +88,20 @@ class Walker {
 
   const WalkPoints& points() const { return points_.points(); }
   // Adds `point`, no earlier than the last one, at the end: the walk goes on from there.
-  void Append(const WalkPoint& point) { points_.push_back(point); }
+  void Append(const WalkPoint& point);
   double endTime() const { return points_.empty() ? 0 : points_.back().time; }
 
  private:
   size_t SegmentAt(double time) const;
   WalkPath points_;
-  // The segment of the last lookup: the clock only moves forward, so the next lookup almost
-  // always lands in it or the one after.
+  // The segment of the last lookup, its points and the times it spans, [from, until): the clock
+  // only moves forward, so the next lookup almost always lands in it or the one after. Nothing is
+  // known while `cursorFrom_` is infinite; the points stay where they are while the walk grows.
   mutable size_t cursor_ = 0;
+  mutable const WalkPoint* from_ = nullptr;
+  mutable const WalkPoint* until_ = nullptr;  // nullptr at the last point
+  mutable double cursorFrom_ = INFINITY;
+  mutable double cursorUntil_ = INFINITY;
 };
 
 }  // namespace sitewalk

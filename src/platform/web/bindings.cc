@@ -81,9 +81,7 @@ std::unique_ptr<WebApp> CreateApp(val bridge, val config) {
 
 void LocationFixFromPage(WebApp& app, double latitude, double longitude, double altitude,
                          double horizontalAccuracy, double verticalAccuracy, double timestamp) {
-  app.DeliverFix({static_cast<float>(latitude), static_cast<float>(longitude),
-                  static_cast<float>(altitude), static_cast<float>(horizontalAccuracy),
-                  static_cast<float>(verticalAccuracy), timestamp});
+  app.DeliverFix({latitude, longitude, altitude, horizontalAccuracy, verticalAccuracy, timestamp});
 }
 
 Transform Pose(float x, float y, float z, float qx, float qy, float qz, float qw) {
@@ -196,6 +194,7 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
       .function("setCameraPose", &CameraPoseFromPage)
       .function("setTrackedPlanes", &WebApp::SetTrackedPlanes)
       .function("drawables", &Drawables)
+      .function("drawablesRevision", &WebApp::DrawablesRevision)
       .function("setAnchorPose", &AnchorPoseFromPage)
       .function("quitRequested", &WebApp::QuitRequested)
       .function("sceneName", &SceneNameOf);

@@ -70,7 +70,7 @@ void WebApp::Resize(int width, int height) {
   if (width > 0 && height > 0) host_.screenDialogs().SetScreenSize(width, height);
 }
 
-void WebApp::DeliverFix(const LocationFix& fix) {
+void WebApp::DeliverFix(const PageFix& fix) {
   host_.webLocation().Deliver(fix);
 }
 

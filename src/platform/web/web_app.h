@@ -43,7 +43,7 @@ class WebApp {
   void BackKey();
   void Resize(int width, int height);
 
-  void DeliverFix(const LocationFix& fix);
+  void DeliverFix(const PageFix& fix);
   void DeliverLocationError(int code);
   // `answer`: "granted", "denied" or "denied-forever"; anything else is ignored.
   void DeliverPermissionAnswer(int requestId, const std::string& answer);
@@ -52,6 +52,8 @@ class WebApp {
   void SetTrackedPlanes(int count);
   // The clones to draw, in session space; valid until the next frame.
   std::vector<SessionObjects::View> Drawables() const { return host_.sessionObjectsView(); }
+  // Changes after each frame that changed Drawables().
+  uint32_t DrawablesRevision() const { return host_.sessionObjectsRevision(); }
   void SetAnchorPose(int id, const Transform& sessionPose);
 
   bool QuitRequested() const { return engine_.quitRequested(); }

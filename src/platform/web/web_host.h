@@ -18,7 +18,7 @@ namespace sitewalk {
 class PageBridge;
 
 struct WebHostConfig {
-  // The dialog layout's size in pixels: the viewport in device pixels.
+  // The dialog layout's size in pixels: the page's layout screen, which it scales to the viewport.
   int screenWidth = 1080;
   int screenHeight = 2340;
   bool geolocation = true;
@@ -52,6 +52,7 @@ class WebHost : public Host {
   WebArDevice& webAr() { return ar_; }
   SessionObjects& sessionObjects() { return sessionObjects_; }
   std::vector<SessionObjects::View> sessionObjectsView() const { return sessionObjects_.Views(); }
+  uint32_t sessionObjectsRevision() const { return sessionObjects_.revision(); }
 
  private:
   PageBridge& bridge_;

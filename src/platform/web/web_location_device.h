@@ -6,6 +6,16 @@ namespace sitewalk {
 
 class PageBridge;
 
+// A fix as the page's watch reports it, in the browser's numbers.
+struct PageFix {
+  double latitude = 0;
+  double longitude = 0;
+  double altitude = 0;
+  double horizontalAccuracy = 0;
+  double verticalAccuracy = 0;
+  double timestamp = 0;  // seconds since the Unix epoch
+};
+
 // The device location service of the browser: the page's position watch.
 //
 // Status: kStopped until Start; kInitializing until the first fix; then kRunning. A refusal (the
@@ -26,8 +36,10 @@ class WebLocationDevice : public LocationDevice {
   // The latest fix while running; all zero otherwise.
   LocationFix LastFix() const override;
 
-  // From the page's watch.
-  void Deliver(const LocationFix& fix);
+  // From the page's watch. A fix no receiver gives is dropped, as the track readers drop such
+  // points: a value that is not a finite number (or beyond a float), a latitude beyond ±90° or a
+  // longitude beyond ±180°, a negative accuracy; so is a fix older than the last one.
+  void Deliver(const PageFix& fix);
   void DeliverError(int code);
 
  private:

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "cli/study_figures.h"
+#include "cli/visit_options.h"
 #include "platform/result.h"
-#include "scenes/app_scenes.h"
+#include "study/study_figures.h"
 #include "tracks/track.h"
 
 namespace sitewalk {
@@ -24,9 +24,8 @@ struct StudyPlan {
   uint64_t firstSeed = 1;  // run i of every case uses seed firstSeed + i
   int jobs = 1;            // worker processes; 1 runs in this process
   bool progress = true;    // a bar on standard error when it is a terminal
-  PlacementController controller = PlacementController::kPlane;
-  // Fixes reported coarser than this many metres are not taken; none: all are.
-  std::optional<float> maxAccuracyMeters{};
+  // The visit each run makes, but for the case's noise and hold and the end of the run.
+  VisitOptions visit;
 };
 
 struct StudyRuns {
@@ -36,8 +35,9 @@ struct StudyRuns {
   std::vector<std::vector<SiteSpans>> shows;
 };
 
-// Runs every case `plan.runs` times along `track`, the default visit of `sitewalk tour` with the
-// case's noise and hold. The results do not depend on the number of jobs. The error is one line.
+// Runs every case `plan.runs` times along `track`, `plan.visit` with the case's noise and hold.
+// The results do not depend on the number of jobs. The error is one line: a worker's own when a
+// worker failed, and an error too when the true walk enters no zone, as nothing is then studied.
 Result<StudyRuns> RunStudy(const Track& track, const StudyPlan& plan);
 
 }  // namespace sitewalk

@@ -1,13 +1,15 @@
-#include "placement/site_slots.h"
+#include "placement/placement_state.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
+#include "placement_rig.h"
 #include "platform/engine.h"
 #include "platform/log_capture.h"
 
@@ -24,12 +26,14 @@ class SlotsTest : public ::testing::Test {
   SlotsTest() {
     engine_.RegisterScene("Only", [](Engine&) {});
     engine_.Boot();
-    for (const SiteSlot& site : kSiteSlots) ARobjPlacement::state.*site.slot = nullptr;
+    for (const BuiltInSite& site : kBuiltInSites) Slot(site.name) = nullptr;
   }
 
-  ObjectRef& Fill(Site site) {
-    ObjectRef& slot = ARobjPlacement::state.*SlotOf(site).slot;
-    slot = engine_.CreateObject(std::string(SlotOf(site).site));
+  static ObjectRef& Slot(std::string_view site) { return testing::NamedSlot<ARobjPlacement>(site); }
+
+  ObjectRef& Fill(std::string_view site) {
+    ObjectRef& slot = Slot(site);
+    slot = engine_.CreateObject(std::string(site));
     return slot;
   }
 
@@ -48,7 +52,8 @@ TEST_F(SlotsTest, DestroyAllObjWithEveryoneEmptyDoesNothing) {
 }
 
 TEST_F(SlotsTest, DestroyAllObjVisitsTheSlotsInTheCleanUpOrderAndLeavesThemDead) {
-  for (Site site : kVisitingOrder) Fill(site);
+  // Filled in another order than the clean-up's.
+  for (const SiteRecord& site : StaticLocations::kSites) Fill(site.name);
   ARobjPlacement::DestroyAllObj();
   EXPECT_THAT(LinesAfterFrame(), ElementsAreArray({
                                      "ARobjPlacement: obj testgo1 destroyed",
@@ -67,12 +72,12 @@ TEST_F(SlotsTest, DestroyAllObjVisitsTheSlotsInTheCleanUpOrderAndLeavesThemDead)
                                      "ARobjPlacement: obj Arciere destroyed",
                                  }));
   EXPECT_TRUE(engine_.objects().empty());
-  for (const SiteSlot& site : kSiteSlots) EXPECT_EQ(ARobjPlacement::state.*site.slot, nullptr);
+  for (const BuiltInSite& site : kBuiltInSites) EXPECT_EQ(Slot(site.name), nullptr);
 }
 
 struct ExceptOneCase {
   const char* name;
-  std::vector<Site> live;
+  std::vector<std::string_view> live;
   int keep;  // index into `live`, or -1 for nothing
   std::vector<std::string> lines;
 };
@@ -80,12 +85,12 @@ struct ExceptOneCase {
 TEST_F(SlotsTest, DestroyingAllButOneSparesOnlyThatObject) {
   const ExceptOneCase cases[] = {
       {"keep Chimera, Medusa goes",
-       {Site::kChimera, Site::kMedusa},
+       {"Chimera", "Medusa"},
        0,
        {"ARobjPlacement: obj Medusa destroyed"}},
-      {"keep the only live one", {Site::kArciere}, 0, {}},
+      {"keep the only live one", {"Arciere"}, 0, {}},
       {"keep nothing: as DestroyAllObj",
-       {Site::kArciere, Site::kTestgo1},
+       {"Arciere", "testgo1"},
        -1,
        {"ARobjPlacement: obj testgo1 destroyed", "ARobjPlacement: obj Arciere destroyed"}},
   };
@@ -107,7 +112,7 @@ TEST_F(SlotsTest, DestroyingAllButOneSparesOnlyThatObject) {
 }
 
 TEST_F(SlotsTest, EachControllerClassClearsOnlyItsOwnSlots) {
-  Fill(Site::kArciere);
+  Fill("Arciere");
   ARobjPlacementGPS::Arciere = engine_.CreateObject("Arciere GPS");
 
   ARobjPlacement::DestroyAllObj();

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/study_figures.h"
 #include "cli/study_output.h"
-#include "cli/study_runs.h"
+#include "cli/visit_command.h"
 #include "geofence/s2_cell_id.h"
+#include "placement/site_table.h"
+#include "study/study_figures.h"
+#include "study/study_runs.h"
 
 namespace sitewalk {
 namespace {
@@ -38,6 +40,15 @@ Track InAndOutTwice() {
   return track;
 }
 
+// A plan of `runs` runs per case, each the visit that `tour` makes by default.
+StudyPlan Plan(std::vector<StudyCase> cases, int runs, int jobs) {
+  return {.cases = std::move(cases),
+          .runs = runs,
+          .jobs = jobs,
+          .progress = false,
+          .visit = ResolveVisitArguments(VisitArguments{}).value()};
+}
+
 std::vector<CaseFigures> Study(const Track& track, const StudyPlan& plan) {
   Result<StudyRuns> runs = RunStudy(track, plan);
   EXPECT_TRUE(runs) << runs.error();
@@ -49,7 +60,7 @@ std::vector<CaseFigures> Study(const Track& track, const StudyPlan& plan) {
 }
 
 TEST(Study, AWalkInAndOutOfOneZoneShowsItOncePerVisitWithoutNoise) {
-  const StudyPlan plan{.cases = {{0, 0, 0}, {0, 0, 16}}, .runs = 2, .progress = false};
+  const StudyPlan plan = Plan({{0, 0, 0}, {0, 0, 16}}, 2, 1);
   for (const CaseFigures& c : Study(InAndOutTwice(), plan)) {
     SCOPED_TRACE(c.studyCase.zoneHoldSeconds);
     ASSERT_EQ(c.figures.size(), 2u);
@@ -69,11 +80,34 @@ TEST(Study, AWalkInAndOutOfOneZoneShowsItOncePerVisitWithoutNoise) {
   }
 }
 
+// Site names reach the figures whole from the workers, whatever they hold.
 TEST(Study, OneJobAndSeveralGiveTheSameFigures) {
-  StudyPlan plan{.cases = {{5, 0, 0}, {5, 30, 8}}, .runs = 5, .jobs = 1, .progress = false};
-  const std::string alone = StudyJson(Study(InAndOutTwice(), plan), plan.runs);
-  plan.jobs = 3;
-  EXPECT_EQ(StudyJson(Study(InAndOutTwice(), plan), plan.runs), alone);
+  const std::string names[] = {"", "Bow \"Bridge\" of 'Stone' \\ 100% {x} \u00e9t\u00e9",
+                               std::string(300, 'n')};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const S2CellId::LatLon centre = S2CellId::FromToken(kMedusaZone).CenterLatLon();
+    SiteEntry site{.name = name.empty() ? "Medusa" : name,
+                   .lat = static_cast<float>(centre.lat),
+                   .lon = static_cast<float>(centre.lon),
+                   .zones = {std::string(kMedusaZone)}};
+    if (!name.empty()) UseSiteTable(SiteTable::From({site}).value());
+    StudyPlan plan = Plan({{5, 0, 0}, {5, 30, 8}}, 5, 1);
+    const std::vector<CaseFigures> alone = Study(InAndOutTwice(), plan);
+    EXPECT_EQ(alone.front().figures.front().site, site.name);
+    plan.jobs = 3;
+    EXPECT_EQ(StudyJson(Study(InAndOutTwice(), plan), plan.runs), StudyJson(alone, plan.runs));
+    UseSiteTable(nullptr);
+  }
+}
+
+TEST(Study, AWalkThatEntersNoZoneIsAnError) {
+  Track away = InAndOutTwice();
+  for (TrackPoint& point : away.points) point.latitude += 1;
+  Result<StudyRuns> runs = RunStudy(away, Plan({{5, 0, 0}}, 2, 2));
+  ASSERT_FALSE(runs);
+  EXPECT_EQ(runs.error(),
+            "the walk enters no zone of the site table, so there is nothing to study");
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
-#include "cli/study_runs.h"
+#include "study/study_runs.h"
 
-#include <poll.h>
-#include <sys/wait.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/visit.h"
-#include "cli/visit_command.h"
 #include "cli/walk_from_track.h"
+#include "study/worker_pool.h"
 
 namespace sitewalk {
 namespace {
@@ -42,15 +45,35 @@ Result<SiteSpans> RunOnce(const Track& track, const VisitOptions& defaults,
   return shows;
 }
 
-// One line per span, then an end line: "T index", "S site start end" (exact, in hexadecimal
-// floating point), "E".
-void WriteTask(std::FILE* out, size_t index, const SiteSpans& shows) {
-  std::fprintf(out, "T %zu\n", index);
+// A site's name as hexadecimal digits, two per byte: any name, spaces, quotes and all, is one word
+// of a worker's line.
+std::string NameAsHex(std::string_view name) {
+  std::string hex;
+  for (unsigned char byte : name) hex += fmt::format("{:02x}", byte);
+  return hex;
+}
+
+std::optional<std::string> NameFromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string name;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    unsigned char byte = 0;
+    const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
+    if (error != std::errc() || end != hex.data() + i + 2) return std::nullopt;
+    name += static_cast<char>(byte);
+  }
+  return name;
+}
+
+// One line per span, then an end line: "T index", "S site start end" (the site's name in
+// hexadecimal, the times exact, in hexadecimal floating point), "E".
+void SendTask(const SendLine& send, size_t index, const SiteSpans& shows) {
+  send(fmt::format("T {}", index));
   for (const auto& [site, spans] : shows) {
     for (const Span& span : spans)
-      std::fprintf(out, "S %s %a %a\n", site.c_str(), span.start, span.end);
+      send(fmt::format("S {} {:a} {:a}", NameAsHex(site), span.start, span.end));
   }
-  std::fputs("E\n", out);
+  send("E");
 }
 
 class Progress {
@@ -75,14 +98,16 @@ class Progress {
   size_t done_ = 0;
 };
 
-// Reads the lines a worker wrote into `runs`; false on a malformed line.
+// Reads one line a worker sent into `runs`; false on a malformed line.
 bool ReadLine(const std::string& line, size_t& task, StudyRuns& runs, size_t perCase,
               Progress& progress) {
-  char site[256];
+  std::vector<char> hex(line.size() + 1);
   double start = 0, end = 0;
   if (std::sscanf(line.c_str(), "T %zu", &task) == 1) return task < runs.shows.size() * perCase;
-  if (std::sscanf(line.c_str(), "S %255s %la %la", site, &start, &end) == 3) {
-    runs.shows[task / perCase][task % perCase][site].push_back({start, end});
+  if (std::sscanf(line.c_str(), "S %s %la %la", hex.data(), &start, &end) == 3) {
+    std::optional<std::string> site = NameFromHex(hex.data());
+    if (!site) return false;
+    runs.shows[task / perCase][task % perCase][*site].push_back({start, end});
     return true;
   }
   if (line == "E") {
@@ -96,16 +121,13 @@ bool ReadLine(const std::string& line, size_t& task, StudyRuns& runs, size_t per
 
 Result<StudyRuns> RunStudy(const Track& track, const StudyPlan& plan) {
   using R = Result<StudyRuns>;
-  Result<VisitOptions> resolved = ResolveVisitArguments(VisitArguments{});
-  if (!resolved) return R::Error(resolved.error());
-  VisitOptions defaults = std::move(resolved).value();
-  defaults.app.controller = plan.controller;
-  defaults.device.location.maxAccuracyMeters = plan.maxAccuracyMeters;
-
   StudyRuns runs;
   const Walk truth = WalkFromTrack(track, 0, plan.firstSeed);
   runs.until = truth.truePath.empty() ? kTailSeconds : truth.truePath.back().time + kTailSeconds;
-  runs.trueVisits = TrueVisits(truth.truePath, defaults.framesPerSecond, runs.until);
+  runs.trueVisits = TrueVisits(truth.truePath, plan.visit.framesPerSecond, runs.until);
+  if (runs.trueVisits.empty()) {
+    return R::Error("the walk enters no zone of the site table, so there is nothing to study");
+  }
   const size_t perCase = static_cast<size_t>(plan.runs);
   const size_t tasks = plan.cases.size() * perCase;
   runs.shows.assign(plan.cases.size(), std::vector<SiteSpans>(perCase));
@@ -114,7 +136,7 @@ Result<StudyRuns> RunStudy(const Track& track, const StudyPlan& plan) {
   File discard(std::fopen("/dev/null", "w"));
   if (!discard) return R::Error("cannot open /dev/null");
   auto runTask = [&](size_t task) {
-    return RunOnce(track, defaults, plan.cases[task / perCase], plan.firstSeed + task % perCase,
+    return RunOnce(track, plan.visit, plan.cases[task / perCase], plan.firstSeed + task % perCase,
                    runs.until, discard.get());
   };
 
@@ -128,73 +150,23 @@ Result<StudyRuns> RunStudy(const Track& track, const StudyPlan& plan) {
     return runs;
   }
 
-  std::fflush(stdout);
-  std::fflush(stderr);
-  struct Worker {
-    pid_t pid;
-    int fd;
-    std::string pending;
-    size_t task = 0;
-  };
-  std::vector<Worker> workers;
   const size_t jobs = std::min(static_cast<size_t>(plan.jobs), std::max<size_t>(tasks, 1));
-  for (size_t job = 0; job < jobs; ++job) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return R::Error(std::string("pipe: ") + std::strerror(errno));
-    const pid_t pid = fork();
-    if (pid < 0) return R::Error(std::string("fork: ") + std::strerror(errno));
-    if (pid == 0) {
-      close(pipeEnds[0]);
-      std::FILE* out = fdopen(pipeEnds[1], "w");
-      int status = 0;
-      for (size_t task = job; task < tasks && out; task += jobs) {
-        Result<SiteSpans> shows = runTask(task);
-        if (!shows) {
-          status = 1;
-          break;
+  std::vector<size_t> taskOfJob(jobs);
+  Status done = RunWorkers(
+      jobs,
+      [&](size_t job, const SendLine& send) -> Status {
+        for (size_t task = job; task < tasks; task += jobs) {
+          Result<SiteSpans> shows = runTask(task);
+          if (!shows) return shows.status();
+          SendTask(send, task, *shows);
         }
-        WriteTask(out, task, *shows);
-      }
-      if (!out || std::fflush(out) != 0) status = 1;
-      _exit(status);
-    }
-    close(pipeEnds[1]);
-    workers.push_back({pid, pipeEnds[0], {}});
-  }
-
-  bool malformed = false;
-  std::vector<pollfd> open;
-  for (const Worker& worker : workers) open.push_back({worker.fd, POLLIN, 0});
-  size_t remaining = workers.size();
-  char buffer[1 << 16];
-  while (remaining > 0) {
-    if (poll(open.data(), open.size(), -1) < 0 && errno != EINTR) break;
-    for (size_t i = 0; i < open.size(); ++i) {
-      if (open[i].fd < 0 || open[i].revents == 0) continue;
-      const ssize_t count = read(open[i].fd, buffer, sizeof buffer);
-      if (count <= 0) {
-        close(open[i].fd);
-        open[i].fd = -1;
-        --remaining;
-        continue;
-      }
-      Worker& worker = workers[i];
-      worker.pending.append(buffer, static_cast<size_t>(count));
-      size_t newline = 0;
-      while ((newline = worker.pending.find('\n')) != std::string::npos) {
-        malformed = malformed || !ReadLine(worker.pending.substr(0, newline), worker.task, runs,
-                                           perCase, progress);
-        worker.pending.erase(0, newline + 1);
-      }
-    }
-  }
-  bool failed = malformed;
-  for (const Worker& worker : workers) {
-    int status = 0;
-    waitpid(worker.pid, &status, 0);
-    failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-  }
-  if (failed) return R::Error("a worker of the study failed; run it with --jobs 1 to see why");
+        return {};
+      },
+      [&](size_t job, std::string_view line) -> Status {
+        if (ReadLine(std::string(line), taskOfJob[job], runs, perCase, progress)) return {};
+        return Status::Error(fmt::format("worker {} of the study sent a malformed line", job));
+      });
+  if (!done) return R::Error(done.error());
   return runs;
 }
 

@@ -1,4 +1,4 @@
-#include "cli/study_figures.h"
+#include "study/study_figures.h"
 
 #include <algorithm>
 #include <cstdint>
