@@ -12,6 +12,7 @@
 #include "cli/numbers.h"
 #include "cli/terminal_text.h"
 #include "visit/visit_defaults.h"
+#include "sites/site_file.h"
 
 namespace sitewalk {
 namespace {
@@ -163,6 +164,11 @@ std::vector<OptionRow> MakeOptionRows() {
                            kMaxZoneHoldSeconds),
        .defaultText = FormatNumber(defaults.app.zoneHoldSeconds),
        .field = &A::zoneHold},
+      {.name = "--max-accuracy",
+       .shape = "METRES",
+       .help = "Fixes that report a horizontal accuracy coarser than this many metres are not "
+               "taken, as a receiver's first fixes from Wi-Fi or cell towers (default: every fix)",
+       .field = &A::maxAccuracy},
       {.name = "--seed",
        .shape = "N",
        .help = "Seed of the GPS noise, for a reproducible run",
@@ -298,6 +304,13 @@ Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
   if (auto error = NonNegative(a.zoneHold, "--zone-hold", options.app.zoneHoldSeconds,
                                kMaxZoneHoldSeconds)) {
     return R::Error(*error);
+  }
+  if (a.maxAccuracy) {
+    double meters = 0;
+    if (auto error = NonNegative(*a.maxAccuracy, "--max-accuracy", meters, kMaxAccuracyMeters)) {
+      return R::Error(*error);
+    }
+    location.maxAccuracyMeters = static_cast<float>(meters);
   }
   Result<long long> seed = ParseInteger(a.seed, "--seed", 0, (1LL << 62));
   if (!seed) return R::Error(seed.error());

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "placement/site_properties.h"
 #include "platform/sim/sim_device.h"
 #include "platform/web/drawable_value.h"
 #include "platform/web/page_sites.h"
@@ -54,7 +53,12 @@ class PagePreview {
     if (Option<std::string>(config, "controller", "plane") == "coordinates") {
       options.app.controller = PlacementController::kCoordinates;
     }
-    options.app.zoneHoldSeconds = Option(config, "hold", 0.0);
+    // The page's site file sets the walk's hold and accuracy limit, as it does for the command;
+    // the address's hold wins, as the command's option does.
+    options.app.zoneHoldSeconds = Option(config, "hold", WalkInUse().zoneHoldSeconds);
+    if (WalkInUse().maxAccuracyMeters) {
+      options.maxAccuracyMeters = static_cast<float>(*WalkInUse().maxAccuracyMeters);
+    }
     options.gpsNoiseMeters = Option(config, "noise", 0.0);
     options.gpsNoiseTauSeconds = Option(config, "tau", 0.0);
     options.seed = static_cast<uint64_t>(Option(config, "seed", 1.0));
@@ -174,7 +178,6 @@ EMSCRIPTEN_BINDINGS(sitewalk_preview) {
   emscripten::function("createPreview", &CreatePreview);
   emscripten::function("useSites", &UseSitesFromPage);
   emscripten::function("builtInSites", &BuiltInSitesForPage);
-  emscripten::constant("maxSiteFileBytes", static_cast<double>(kMaxSiteFileBytes));
   // The command's limits of the options the address sets.
   emscripten::constant("maxNoiseMeters", kMaxGpsNoiseMeters);
   emscripten::constant("maxNoiseTauSeconds", kMaxNoiseTauSeconds);

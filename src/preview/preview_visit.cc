@@ -26,6 +26,12 @@ std::vector<double> ZoneEntries(const WalkPoints& path) {
   return entries;
 }
 
+SimDeviceConfig DeviceConfig(const PreviewOptions& options) {
+  SimDeviceConfig config;
+  config.location.maxAccuracyMeters = options.maxAccuracyMeters;
+  return config;
+}
+
 }  // namespace
 
 int PreviewVisit::Settings::GetInt(std::string_view key) {
@@ -47,7 +53,7 @@ void PreviewVisit::Settings::SetInt(std::string_view key, int value) {
 
 PreviewVisit::PreviewVisit(const Walk& walk, const PreviewOptions& options)
     : walk_(walk),
-      device_(Walker(walk_.truePath), Walker(walk_.fixes), settings_, SimDeviceConfig{},
+      device_(Walker(walk_.truePath), Walker(walk_.fixes), settings_, DeviceConfig(options),
               {.notes = [](std::string_view) {}}),
       previousSink_(SetLogSink(&lines_)),
       engine_(&device_, kFramesPerSecond),

@@ -25,6 +25,8 @@ struct PreviewOptions {
   double gpsNoiseMeters = 0;
   double gpsNoiseTauSeconds = 0;
   uint64_t seed = 1;
+  // Fixes reported coarser than this are not taken; none without a limit.
+  std::optional<float> maxAccuracyMeters;
 };
 
 // The visit `sitewalk tour` runs (a fresh settings store, the AR button pressed 1 s after start,

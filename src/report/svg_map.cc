@@ -323,7 +323,7 @@ std::vector<LegendEntry> LegendEntries(const Report& report) {
   for (const ReportZone& zone : report.zones) {
     if (!ZoneCell(zone).is_valid()) continue;
     anyCell = true;
-    anyOutside = anyOutside || !zone.coordinatesInside;
+    anyOutside = anyOutside || !Standing(report, zone.site).inside;
   }
   if (anyCell) entries.push_back({Symbol::kZone, "zone cell, in its site's colour"});
   if (!report.sites.empty()) entries.push_back({Symbol::kSite, "site's coordinates"});
@@ -431,8 +431,9 @@ class MapDrawing {
       out_ += "\n";
       Box box = BoxAround(corners);
       placer_.AddObstacle(box);
-      labels_.push_back(
-          {box, zone.site, zone.coordinatesInside ? "" : " site " + off + " outside", colour});
+      labels_.push_back({box, zone.site,
+                         Standing(report_, zone.site).inside ? "" : " site " + off + " outside",
+                         colour});
     }
   }
 
@@ -467,8 +468,9 @@ class MapDrawing {
         const ReportZone& zone = report_.zones[z];
         if (zone.site != site.name) continue;
         zoneHere = true;
-        // Ties a zone that misses the coordinates to them, even when another zone holds them.
-        if (zone.coordinatesInside) continue;
+        // Ties a zone that misses the coordinates to them, unless another zone holds them: the
+        // cells around a site are its zone too.
+        if (standing.inside) continue;
         Pixel q = NearestOnOutline(p, ZoneCorners(canvas_, zone));
         Put(out_, R"(<line class="connector" x1="{:.1f}" y1="{:.1f}" x2="{:.1f}" y2="{:.1f}"/>)",
             p.x, p.y, q.x, q.y);

@@ -1,8 +1,8 @@
 // The page's own site file, when it has one: ?sites=URL (this page's origin only), else a
 // sites.geojson beside the page. Its sites replace the built-in table in the core, and their models
 // and sounds are the files it names, in the models/ and sounds/ folders beside it, as the site's
-// own models and sounds are for the built-in table. The file is parsed here; the core checks every
-// value (Module.useSites), so the rules live in one place.
+// own models and sounds are for the built-in table. The core reads and checks the file
+// (Module.useSites), so the rules live in one place.
 import { fileExists } from './files.js';
 
 const kBeside = 'sites.geojson';
@@ -33,21 +33,16 @@ export async function useSiteFile(Module, params) {
   }
   const response = await fetch(url).catch(() => null);
   if (!response?.ok) throw new Error(`${name}: cannot fetch the site file`);
-  const text = await response.text();
-  if (text.length > Module.maxSiteFileBytes) {
-    throw new Error(`${name}: larger than ${Module.maxSiteFileBytes} bytes, the most a site file may hold`);
-  }
-  let document;
-  try {
-    document = JSON.parse(text);
-  } catch (error) {
-    throw new Error(`${name}: not JSON: ${error.message}`);
-  }
-  const answer = Module.useSites(document, name);
+  // The core reads the bytes as the command reads a file: the same size limit in bytes, the same
+  // JSON reader with the same bounds, the same one-line messages.
+  const bytes = await response.arrayBuffer();
+  const answer = Module.useSites(bytes, name);
   if (answer.error !== undefined) throw new Error(answer.error);
+  nameGuide(answer.name, answer.shortName);
   // Features become sites one for one, in order; a site whose feature names no model has none, so
   // that the page asks for no file the author did not name.
-  const named = document.features.map((feature) => Object.hasOwn(feature.properties, 'model'));
+  const { features } = JSON.parse(new TextDecoder().decode(bytes));
+  const named = features.map((feature) => Object.hasOwn(feature.properties, 'model'));
   given = {
     url,
     byAddress: asked !== null,
@@ -56,6 +51,15 @@ export async function useSiteFile(Module, params) {
   };
   looks = looksOf(answer.sites);
   return true;
+}
+
+// The collection's name names the guide: the page's title, and the name under its icon on a home
+// screen.
+function nameGuide(name, shortName) {
+  if (name === '') return;
+  document.title = name;
+  document.querySelector('meta[name="apple-mobile-web-app-title"]')
+    ?.setAttribute('content', shortName || name);
 }
 
 // The page stops with `message` on screen in place of the guide.

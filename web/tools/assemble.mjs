@@ -118,7 +118,11 @@ for (const { src, png } of iconList) {
   writeFileSync(join(site, src), png);
   shipped.push(src);
 }
-const manifest = { ...kManifest, icons: iconList.map(({ png, ...icon }) => icon) };
+// The site file's collection names the guide on a home screen; the page checks the file itself.
+const guide = siteFile.length ? JSON.parse(readFileSync(join(site, kSiteFile), 'utf8')) : {};
+const named = typeof guide.name === 'string' && guide.name !== ''
+  ? { name: guide.name, short_name: guide.shortName || guide.name } : {};
+const manifest = { ...kManifest, ...named, icons: iconList.map(({ png, ...icon }) => icon) };
 writeFileSync(join(site, 'manifest.json'), `${JSON.stringify(manifest, null, 2)}\n`);
 shipped.push('manifest.json');
 // The glTF loader is part of the copy only where there is a model to load; the worker saves it

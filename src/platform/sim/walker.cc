@@ -104,4 +104,9 @@ const WalkPoint* Walker::LastPointAt(double time) const {
   return from_;
 }
 
+std::optional<std::size_t> Walker::LastIndexAt(double time) const {
+  if (points_.empty() || time < points_.front().time) return std::nullopt;
+  return SegmentAt(time);
+}
+
 }  // namespace sitewalk

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "placement/site_properties.h"
 #include "platform/web/drawable_value.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_sites.h"
 #include "platform/web/web_app.h"
+#include "sites/site_file.h"
 
 namespace sitewalk {
 namespace {
@@ -62,6 +62,10 @@ std::unique_ptr<WebApp> CreateApp(val bridge, val config) {
   app.host.ar.raycast = Option(config, "raycast", false);
   app.framesPerSecond = Option(config, "framesPerSecond", app.framesPerSecond);
   if (app.framesPerSecond <= 0) app.framesPerSecond = 60;
+  app.app.zoneHoldSeconds = WalkInUse().zoneHoldSeconds;
+  if (WalkInUse().maxAccuracyMeters) {
+    app.host.maxAccuracyMeters = static_cast<float>(*WalkInUse().maxAccuracyMeters);
+  }
   if (Option<std::string>(config, "controller", "plane") == "coordinates") {
     app.app.controller = PlacementController::kCoordinates;
   }
@@ -125,7 +129,6 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
   emscripten::function("createApp", &CreateApp);
   emscripten::function("useSites", &UseSitesFromPage);
   emscripten::function("builtInSites", &BuiltInSitesForPage);
-  emscripten::constant("maxSiteFileBytes", static_cast<double>(kMaxSiteFileBytes));
 }
 
 }  // namespace sitewalk
