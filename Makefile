@@ -58,7 +58,7 @@ web-test-core: web-build
 web/node_modules/.package-lock.json: web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
 
-# The static site: the page, the module and the vendored three.js, ready for any HTTPS host.
+# The static site: the page, the module and the bundled three.js, ready for any HTTPS host.
 web-site: web-build web/node_modules/.package-lock.json
 	node web/tools/assemble.mjs $(WEB_BUILD)/site
 
@@ -67,9 +67,11 @@ WEB_PORT ?= 8080
 web: web-site
 	node web/tools/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
-# The page in headless chromium, driven by Playwright.
-web-test-page: web-site
-	cd web && SITEWALK_SITE=$(abspath $(WEB_BUILD))/site node --test test/
+# The page in headless chromium, driven by Playwright; the preview's tests compare its log with the
+# native command's.
+web-test-page: web-site build
+	cd web && SITEWALK_SITE=$(abspath $(WEB_BUILD))/site \
+	  SITEWALK_CLI=$(abspath $(BUILD))/src/cli/sitewalk node --test test/
 
 # Every test of the browser build: the core under node, then the page in the browser.
 web-test: web-test-core web-test-page

@@ -11,11 +11,11 @@
 
 #include <fmt/format.h>
 
-#include "cli/walk_from_track.h"
 #include "platform/sim/walker.h"
 #include "routes/builtin_routes.h"
 #include "tracks/track.h"
 #include "tracks/utc_time.h"
+#include "visit/walk_from_track.h"
 
 namespace sitewalk {
 namespace {

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "cli/visit.h"
-#include "cli/walk_from_track.h"
 #include "routes/builtin_routes.h"
 #include "tracks/track.h"
+#include "visit/walk_from_track.h"
 
 namespace sitewalk {
 namespace {

@@ -6,7 +6,8 @@
 #   -t SECONDS    run time of each target (default 30)
 #   -j JOBS       targets run at the same time (default 1)
 #   --build-only  build the targets, run nothing
-#   TARGET        track_fuzz, cell_fuzz, options_fuzz, geofence_fuzz (default: all)
+#   TARGET        track_fuzz, cell_fuzz, options_fuzz, geofence_fuzz, site_file_fuzz
+#                 (default: all)
 # Environment: FUZZ_BUILD, the build directory (default build-fuzz); CXX, the clang to use.
 #
 # Each target's corpus lives in $FUZZ_BUILD/corpus/TARGET and grows from run to run; it starts
@@ -26,12 +27,12 @@ while [ $# -gt 0 ]; do
     -t) seconds="$2"; shift 2 ;;
     -j) jobs="$2"; shift 2 ;;
     --build-only) build_only=1; shift ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
-all_targets=(track_fuzz cell_fuzz options_fuzz geofence_fuzz)
+all_targets=(track_fuzz cell_fuzz options_fuzz geofence_fuzz site_file_fuzz)
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 for t in "${targets[@]}"; do
   case " ${all_targets[*]} " in *" $t "*) ;; *) echo "fuzz.sh: no target $t" >&2; exit 2 ;; esac

@@ -20,9 +20,9 @@
 #include "cli/numbers.h"
 #include "cli/visit.h"
 #include "cli/visit_command.h"
-#include "cli/walk_from_track.h"
 #include "platform/log.h"
 #include "platform/sim/press_script.h"
+#include "visit/walk_from_track.h"
 
 namespace sitewalk {
 namespace {

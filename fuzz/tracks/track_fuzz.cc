@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "cli/walk_from_track.h"
 #include "platform/sim/walker.h"
 #include "tracks/track.h"
+#include "visit/walk_from_track.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "cli/numbers.h"
 #include "cli/terminal_text.h"
 #include "geofence/s2_cell_id.h"
+#include "platform/lat_lon.h"
 #include "platform/result.h"
 
 namespace sitewalk {
@@ -100,8 +101,9 @@ bool Answer(std::string_view latitudeText, std::string_view longitudeText, int l
     Say(err, line, latitude ? longitude.error() : latitude.error());
     return false;
   }
-  for (const std::string& warning : {RangeWarning(*latitude, latitudeText, {"latitude", 90}),
-                                     RangeWarning(*longitude, longitudeText, {"longitude", 180})}) {
+  for (const std::string& warning :
+       {RangeWarning(*latitude, latitudeText, {"latitude", kLatitudeAxis.limit}),
+        RangeWarning(*longitude, longitudeText, {"longitude", kLongitudeAxis.limit})}) {
     if (!warning.empty()) Say(err, line, warning);
   }
   char token[16];

@@ -216,6 +216,7 @@ int RunLiveCommand(const LiveArguments& arguments) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   GpsdLocationDevice location(*address, NoteOnStandardError);
+  location.LimitAccuracy(options.device.location.maxAccuracyMeters);
   StopSignals signals;
   TypedLines typed(STDIN_FILENO);
   RealTimePacer pacer(options.framesPerSecond);

@@ -8,6 +8,7 @@
 #include "cli/cell_command.h"
 #include "cli/exit_status.h"
 #include "cli/live_command.h"
+#include "cli/numbers.h"
 #include "cli/run_command.h"
 #include "cli/sites_command.h"
 #include "cli/study_command.h"
@@ -18,6 +19,16 @@
 
 namespace sitewalk {
 namespace {
+
+// The walk settings of a site file stand in for the options of `command` that the command line
+// does not give.
+void TakeWalkSettings(const WalkSettings& walk, const CLI::App& command, std::string& zoneHold,
+                      std::optional<std::string>& maxAccuracy) {
+  if (command.get_option("--zone-hold")->count() == 0) {
+    zoneHold = FormatNumber(walk.zoneHoldSeconds);
+  }
+  if (!maxAccuracy && walk.maxAccuracyMeters) maxAccuracy = FormatNumber(*walk.maxAccuracyMeters);
+}
 
 // The exit status footer a subcommand inherits names status 3 only where its visit can write the
 // settings store; a footer of the subcommand's own stays.
@@ -53,7 +64,8 @@ int Main(int argc, char** argv) {
     command
         ->add_option("--sites", sitesFile,
                      "A site file (GeoJSON, docs/site-file.md) in place of the built-in site "
-                     "table; a bad one is reported and exits with status 2")
+                     "table, its zoneHold and maxAccuracy in place of options not given; a bad "
+                     "one is reported and exits with status 2")
         ->type_name("FILE");
   }
 
@@ -74,9 +86,15 @@ int Main(int argc, char** argv) {
   }
 
   if (sitesFile) {
-    Result<std::shared_ptr<const SiteTable>> table = ReadSiteFile(*sitesFile);
-    if (!table) return Fail(table.error());
-    UseSiteTable(std::move(table).value());
+    Result<SiteFile> file = ReadSiteFile(*sitesFile);
+    if (!file) return Fail(file.error());
+    UseSiteTable(file->table);
+    TakeWalkSettings(file->walk, *tour, tourArguments.visit.zoneHold,
+                     tourArguments.visit.maxAccuracy);
+    TakeWalkSettings(file->walk, *run, runArguments.visit.zoneHold, runArguments.visit.maxAccuracy);
+    TakeWalkSettings(file->walk, *live, liveArguments.visit.zoneHold,
+                     liveArguments.visit.maxAccuracy);
+    TakeWalkSettings(file->walk, *study, studyArguments.zoneHold, studyArguments.maxAccuracy);
   }
 
   const std::pair<CLI::App*, std::function<int()>> commands[] = {

@@ -47,9 +47,10 @@ ReportTable ZoneTable(const std::vector<ZoneCheck>& checks) {
   ReportTable table = Table("Zone check", std::move(header));
   table.links = ReportTable::Links::kZones;
   for (const ZoneCheck& check : checks) {
-    std::string where = !check.enterable ? "never entered"
-                        : check.coordinatesInside
-                            ? "inside"
+    std::string where = !check.enterable          ? "never entered"
+                        : check.coordinatesInside ? "inside"
+                        : check.siteInside
+                            ? fmt::format("around, {:.0f} m away", check.distanceMeters)
                             : fmt::format("outside, {:.0f} m away", check.distanceMeters);
     std::vector<std::string> row = {std::string(check.site), fmt::format("{}", check.latitude),
                                     fmt::format("{}", check.longitude), std::string(check.zone),
@@ -151,7 +152,7 @@ Report ZonesReport(const std::vector<ZoneCheck>& checks) {
   int cells = 0, outside = 0;
   for (const ZoneCheck& check : checks) {
     cells += check.enterable;
-    outside += check.enterable && !check.coordinatesInside;
+    outside += check.enterable && !check.siteInside;
   }
   report.facts = {
       {"sites", fmt::format("{}", SitesInUse().size())},

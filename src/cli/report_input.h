@@ -4,10 +4,10 @@
 
 #include "cli/visit.h"
 #include "cli/visit_options.h"
-#include "cli/walk_from_track.h"
 #include "cli/zone_check.h"
 #include "report/report.h"
 #include "tracks/track.h"
+#include "visit/walk_from_track.h"
 
 namespace sitewalk {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace CLI {
@@ -9,18 +10,20 @@ class App;
 
 namespace sitewalk {
 
-// What `sitewalk sites` was asked: `export`, or `from-gpx` with its GPX file.
+// What `sitewalk sites` was asked: `export`, `from-gpx` with its GPX file or `zones` with its
+// site file, each of the last two with an optional radius.
 struct SitesArguments {
-  std::string gpxFile;
+  std::string file;
+  std::optional<std::string> radius;
 };
 
-// Adds `sitewalk sites` with its subcommands `export` and `from-gpx FILE` to `app`; they fill
-// `arguments`. Returns the `sites` command.
+// Adds `sitewalk sites` with its subcommands `export`, `from-gpx FILE [--radius METRES]` and
+// `zones FILE [--radius METRES]` to `app`; they fill `arguments`. Returns the `sites` command.
 CLI::App* AddSitesCommand(CLI::App& app, SitesArguments& arguments);
 
 // Runs the subcommand of `sites` that was parsed: writes a site file on `out`. Returns the exit
-// status: 0, or kUsageError with one line on standard error for an unreadable GPX file, one
-// without named waypoints or two waypoints in one zone.
+// status: 0, or kUsageError with one line on standard error for an unreadable or bad input file,
+// a GPX file without named waypoints, or zones two sites would claim.
 int RunSitesCommand(const CLI::App& sites, const SitesArguments& arguments, std::FILE* out);
 
 }  // namespace sitewalk

@@ -15,6 +15,7 @@
 #include "cli/study_output.h"
 #include "cli/terminal_text.h"
 #include "cli/visit_command.h"
+#include "sites/site_file.h"
 #include "study/study_runs.h"
 
 namespace sitewalk {
@@ -86,6 +87,11 @@ CLI::App* AddStudyCommand(CLI::App& app, StudyArguments& a) {
                    "a comma list")
       ->default_str("0")
       ->type_name("SECONDS[,...]");
+  study
+      ->add_option("--max-accuracy", a.maxAccuracy,
+                   "Fixes that report a horizontal accuracy coarser than this many metres are not "
+                   "taken (default: every fix)")
+      ->type_name("METRES");
   study->add_option("--controller", a.controller, "Placement controller: plane or coordinates")
       ->default_str("plane")
       ->type_name("plane|coordinates");
@@ -123,6 +129,14 @@ int RunStudyCommand(const StudyArguments& a, const std::optional<std::string>& s
   if (!jobs) return Fail(jobs.error());
   plan.jobs = static_cast<int>(*jobs);
   plan.progress = !a.noProgress;
+  if (a.maxAccuracy) {
+    Result<double> meters = ParseNumber(*a.maxAccuracy, "--max-accuracy");
+    if (!meters) return Fail(meters.error());
+    if (!(*meters >= 0 && *meters <= kMaxAccuracyMeters)) {
+      return Fail(fmt::format("--max-accuracy must be from 0 to {:g}", kMaxAccuracyMeters));
+    }
+    plan.visit.device.location.maxAccuracyMeters = static_cast<float>(*meters);
+  }
   if (a.controller == "coordinates") {
     plan.visit.app.controller = PlacementController::kCoordinates;
   } else if (a.controller != "plane") {

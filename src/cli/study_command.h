@@ -18,6 +18,7 @@ struct StudyArguments {
   std::string gpsNoise = "5";
   std::string gpsNoiseTau = "0";
   std::string zoneHold = "0";
+  std::optional<std::string> maxAccuracy;
   std::string controller = "plane";
   std::optional<std::string> jobs;
   std::optional<std::string> json;

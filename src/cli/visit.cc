@@ -13,8 +13,6 @@
 
 #include "cli/terminal_text.h"
 #include "cli/watched_settings.h"
-#include "placement/ar_obj_placement.h"
-#include "placement/ar_obj_placement_gps.h"
 #include "platform/engine.h"
 #include "platform/location.h"
 #include "platform/note_sink.h"
@@ -22,12 +20,10 @@
 #include "platform/sim/sim_device.h"
 #include "platform/sim/sqlite_settings_store.h"
 #include "scenes/app_scenes.h"
+#include "visit/visit_defaults.h"
 
 namespace sitewalk {
 namespace {
-
-// How long after the walk's last fix a run goes on by default.
-constexpr double kTailSeconds = 10;
 
 class ProgressBar {
  public:
@@ -69,11 +65,6 @@ class SinkScope {
  private:
   LogSink* previous_;
 };
-
-std::string ControllerZone(PlacementController controller) {
-  return controller == PlacementController::kPlane ? ARobjPlacement::geoFenceCell
-                                                   : ARobjPlacementGPS::geoFenceCell;
-}
 
 }  // namespace
 
@@ -154,23 +145,6 @@ Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std
   summary.settingsWriteFailure = settings.writeFailure();
   std::fflush(log);
   return summary;
-}
-
-std::string FormatSummary(const VisitSummary& summary) {
-  std::string out = fmt::format("{} object{} shown\n", summary.placements.size(),
-                                summary.placements.size() == 1 ? "" : "s");
-  for (const PlacementRecord& p : summary.placements) {
-    out += fmt::format(
-        "  {:<16} zone {:<10}  placed {:>8.2f} s at ({:.1f}, {:.1f}, {:.1f}) turned {:.0f} deg "
-        "scale {}  {}\n",
-        p.site, p.zone, p.placedAt, p.position.x, p.position.y, p.position.z, p.rotationY,
-        p.scale.x,
-        p.removedAt ? fmt::format("removed {:.2f} s", *p.removedAt) : std::string("still shown"));
-  }
-  out += fmt::format("{} frames, {:.2f} s simulated{}, {:.3f} s wall time\n", summary.frames,
-                     summary.simulatedSeconds, summary.quit ? " (the app quit)" : "",
-                     summary.wallSeconds);
-  return out;
 }
 
 std::string SummaryJson(const VisitSummary& summary) {

@@ -8,26 +8,16 @@
 #include <vector>
 
 #include "cli/visit_options.h"
-#include "cli/visit_recorder.h"
-#include "cli/walk_from_track.h"
 #include "platform/result.h"
+#include "visit/visit_recorder.h"
+#include "visit/visit_summary.h"
+#include "visit/walk_from_track.h"
 
 namespace sitewalk {
 
 class Engine;
 class LocationDevice;
 class SimDevice;
-
-struct VisitSummary {
-  std::vector<PlacementRecord> placements;
-  int64_t frames = 0;
-  double simulatedSeconds = 0;
-  double wallSeconds = 0;
-  bool quit = false;  // the app asked to quit before the end of the run
-  long long logLines = 0;
-  // Why the first write to the settings store failed, when one did.
-  std::optional<std::string> settingsWriteFailure;
-};
 
 // What a host other than the fully simulated phone changes in a visit.
 struct VisitHooks {
@@ -47,9 +37,7 @@ struct VisitHooks {
 Result<VisitSummary> RunVisit(const Walk& walk, const VisitOptions& options, std::FILE* log,
                               std::FILE* notes, const VisitHooks& hooks = {});
 
-// The summary for people: per object shown, then the frames and the time taken.
-std::string FormatSummary(const VisitSummary& summary);
-// The same as one JSON document.
+// The summary as one JSON document.
 std::string SummaryJson(const VisitSummary& summary);
 
 }  // namespace sitewalk

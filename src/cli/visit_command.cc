@@ -11,16 +11,11 @@
 
 #include "cli/numbers.h"
 #include "cli/terminal_text.h"
+#include "visit/visit_defaults.h"
+#include "sites/site_file.h"
 
 namespace sitewalk {
 namespace {
-
-// Noise beyond this is no longer a receiver's error but a jump across a region: 10 km.
-constexpr double kMaxGpsNoiseMeters = 10000;
-// A day: beyond it the error no longer drifts within a visit, and an object held that long is
-// never taken away.
-constexpr double kMaxNoiseTauSeconds = 86400;
-constexpr double kMaxZoneHoldSeconds = 86400;
 
 template <typename T>
 struct Choice {
@@ -81,9 +76,6 @@ std::string NameOf(const std::array<Choice<T>, N>& choices, T value) {
   }
   return "";
 }
-
-// The press script a visit has unless --no-presses drops it.
-constexpr std::string_view kDefaultPress = "ar@1";
 
 // Where an option's typed value goes: a value with a default, a value that may be absent, the
 // values of a repeatable option, or a flag.
@@ -172,6 +164,11 @@ std::vector<OptionRow> MakeOptionRows() {
                            kMaxZoneHoldSeconds),
        .defaultText = FormatNumber(defaults.app.zoneHoldSeconds),
        .field = &A::zoneHold},
+      {.name = "--max-accuracy",
+       .shape = "METRES",
+       .help = "Fixes that report a horizontal accuracy coarser than this many metres are not "
+               "taken, as a receiver's first fixes from Wi-Fi or cell towers (default: every fix)",
+       .field = &A::maxAccuracy},
       {.name = "--seed",
        .shape = "N",
        .help = "Seed of the GPS noise, for a reproducible run",
@@ -307,6 +304,13 @@ Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
   if (auto error = NonNegative(a.zoneHold, "--zone-hold", options.app.zoneHoldSeconds,
                                kMaxZoneHoldSeconds)) {
     return R::Error(*error);
+  }
+  if (a.maxAccuracy) {
+    double meters = 0;
+    if (auto error = NonNegative(*a.maxAccuracy, "--max-accuracy", meters, kMaxAccuracyMeters)) {
+      return R::Error(*error);
+    }
+    location.maxAccuracyMeters = static_cast<float>(meters);
   }
   Result<long long> seed = ParseInteger(a.seed, "--seed", 0, (1LL << 62));
   if (!seed) return R::Error(seed.error());

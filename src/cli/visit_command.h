@@ -31,6 +31,7 @@ struct VisitArguments {
   std::string gpsNoise;
   std::string gpsNoiseTau;
   std::string zoneHold;
+  std::optional<std::string> maxAccuracy;
   std::string seed;
   std::string planesAfter;
   bool noPlanes = false;

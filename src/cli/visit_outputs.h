@@ -5,9 +5,9 @@
 #include "cli/output_files.h"
 #include "cli/visit.h"
 #include "cli/visit_options.h"
-#include "cli/walk_from_track.h"
 #include "platform/result.h"
 #include "tracks/track.h"
+#include "visit/walk_from_track.h"
 
 namespace sitewalk {
 

@@ -6,7 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/visit.h"
 #include "cli/visit_outputs.h"
-#include "cli/walk_from_track.h"
+#include "visit/walk_from_track.h"
 
 namespace sitewalk {
 

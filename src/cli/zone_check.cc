@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "cli/terminal_text.h"
 #include "geofence/s2_cell_id.h"
 #include "geofence/s2_geofence.h"
+#include "geofence/zone_level.h"
 #include "placement/site_table.h"
 
 namespace sitewalk {
@@ -53,15 +55,25 @@ ZoneCheck Check(SitePoint site, std::string_view declaredCell18, std::string_vie
                   site.latitude,
                   site.longitude,
                   zone,
-                  cell.is_valid() && cell.level() == 17,
+                  cell.is_valid() && cell.level() == kZoneLevel,
                   false,
                   0,
                   declaredCell18,
                   S2Geofence::CellIdFromCoord(latitude, longitude, 18)};
   if (!check.enterable) return check;
-  check.coordinatesInside = S2Geofence::CellIdFromCoord(latitude, longitude, 17) == zone;
+  check.coordinatesInside = S2Geofence::CellIdFromCoord(latitude, longitude, kZoneLevel) == zone;
   if (!check.coordinatesInside) check.distanceMeters = DistanceToCell(latitude, longitude, cell);
   return check;
+}
+
+// Marks each check whose site's coordinates lie in one of the site's zones.
+std::vector<ZoneCheck> WithSitesInside(std::vector<ZoneCheck> checks) {
+  std::unordered_set<std::string_view> inside;
+  for (const ZoneCheck& check : checks) {
+    if (check.coordinatesInside) inside.insert(check.site);
+  }
+  for (ZoneCheck& check : checks) check.siteInside = inside.count(check.site) > 0;
+  return checks;
 }
 
 }  // namespace
@@ -73,7 +85,7 @@ std::vector<ZoneCheck> CheckZones() {
       checks.push_back(Check({site.name, site.lat, site.lon}, site.cell18, zone));
     }
   }
-  return checks;
+  return WithSitesInside(std::move(checks));
 }
 
 std::vector<SitePoint> SitesInUse() {
@@ -102,6 +114,8 @@ std::string FormatZoneTable(const std::vector<ZoneCheck>& checks) {
       where = "never entered";
     } else if (check.coordinatesInside) {
       where = "inside";
+    } else if (check.siteInside) {
+      where = fmt::format("around, {:.0f} m away", check.distanceMeters);
     } else {
       where = fmt::format("outside, {:.0f} m away", check.distanceMeters);
     }

@@ -17,6 +17,9 @@ struct ZoneCheck {
   double distanceMeters;   // from the coordinates to the zone's nearest edge; 0 inside
   std::string_view declaredCell18;
   std::string cell18OfCoordinates;
+  // The site's coordinates lie in one of its zones: a zone of several cells is sound when one of
+  // them holds the coordinates, and the others lie around it.
+  bool siteInside = false;
 };
 
 // One row per declared zone of every site of the table in use (SiteTableInUse), in the order its

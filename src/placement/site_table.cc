@@ -4,12 +4,11 @@
 
 #include "geofence/s2_geofence.h"
 #include "geofence/static_locations.h"
+#include "geofence/zone_level.h"
 #include "placement/built_in_sites.h"
 
 namespace sitewalk {
 namespace {
-
-constexpr int kZoneLevel = 17;
 
 std::shared_ptr<const SiteTable>& TableInUse() {
   static std::shared_ptr<const SiteTable> table;

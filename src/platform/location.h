@@ -1,6 +1,12 @@
 #pragma once
 
+#include <optional>
+
 namespace sitewalk {
+
+// The accuracy a device reports for a fix that gives none, metres.
+inline constexpr float kUnknownHorizontalAccuracy = 5.0f;
+inline constexpr float kUnknownVerticalAccuracy = 8.0f;
 
 // One position report of the device location service.
 struct LocationFix {
@@ -11,6 +17,13 @@ struct LocationFix {
   float verticalAccuracy = 0;    // metres
   double timestamp = 0;          // seconds since the Unix epoch
 };
+
+// Whether a device takes `fix` under a walk's limit: a fix reported coarser than
+// `maxAccuracyMeters` (a browser's first fixes from Wi-Fi or cell towers, say) is dropped, and the
+// one before it stays the device's latest. Without a limit every fix is taken.
+inline bool TakesFix(const LocationFix& fix, std::optional<float> maxAccuracyMeters) {
+  return !maxAccuracyMeters || fix.horizontalAccuracy <= *maxAccuracyMeters;
+}
 
 enum class LocationStatus { kStopped, kInitializing, kRunning, kFailed };
 

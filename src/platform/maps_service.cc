@@ -1,11 +1,11 @@
 #include "platform/maps_service.h"
 
-#include <GeographicLib/LocalCartesian.hpp>
+#include "platform/local_tangent_plane.h"
 
 namespace sitewalk {
 
 struct MapsService::Projection {
-  GeographicLib::LocalCartesian enu;
+  LocalTangentPlane enu;
 };
 
 MapsService::MapsService() : projection_(std::make_unique<Projection>()) {}
@@ -20,25 +20,23 @@ MapsService::MapsService(const MapsService& other)
 MapsService::~MapsService() = default;
 
 void MapsService::InitFloatingOrigin(double latitude, double longitude) {
-  projection_->enu.Reset(latitude, longitude, 0.0);
+  projection_->enu = LocalTangentPlane(latitude, longitude);
   originLatitude_ = latitude;
   originLongitude_ = longitude;
   originSet_ = true;
 }
 
 glm::vec3 MapsService::ToWorldPosition(double latitude, double longitude) const {
-  double east = 0, north = 0, up = 0;
-  projection_->enu.Forward(latitude, longitude, 0.0, east, north, up);
   // The plane of the map is the tangent plane: the curvature drop is not part of a map position.
-  return {static_cast<float>(east), 0.0f, static_cast<float>(north)};
+  const LocalTangentPlane::EastNorth at = projection_->enu.Forward(latitude, longitude);
+  return {static_cast<float>(at.east), 0.0f, static_cast<float>(at.north)};
 }
 
 glm::vec3 MapsService::MoveFloatingOrigin(glm::vec3 worldPosition,
                                           std::span<const ObjectRef> objects) {
   if (!originSet_) return glm::vec3(0.0f);
-  double latitude = 0, longitude = 0, height = 0;
-  projection_->enu.Reverse(worldPosition.x, worldPosition.z, 0.0, latitude, longitude, height);
-  return Rebase(latitude, longitude, {worldPosition.x, 0.0f, worldPosition.z}, objects);
+  const LocalTangentPlane::Geodetic at = projection_->enu.Reverse(worldPosition.x, worldPosition.z);
+  return Rebase(at.latitude, at.longitude, {worldPosition.x, 0.0f, worldPosition.z}, objects);
 }
 
 glm::vec3 MapsService::MoveFloatingOrigin(double latitude, double longitude,

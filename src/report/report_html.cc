@@ -43,28 +43,6 @@ h2 { font-size: 16px; margin: 22px 0 6px; }
 figure { margin: 0; background: #fff; border: 1px solid #cfd3d8; border-radius: 4px; padding: 6px;
          width: fit-content; }
 figcaption { font-size: 12px; color: #555; margin: 6px 2px 0; width: 0; min-width: calc(100% - 4px); }
-svg.map { display: block; max-width: 100%; height: auto; }
-.ground { fill: #f1f4ec; }
-.grid line { stroke: #dfe4d8; stroke-width: 1; }
-.zone { fill-opacity: 0.25; stroke-width: 1.8; }
-.zone:hover, .zone.linked { fill-opacity: 0.5; stroke-width: 3; }
-.path, .key-path { fill: none; stroke: #34425e; stroke-width: 2.4; stroke-linejoin: round;
-                   stroke-linecap: round; stroke-opacity: 0.75; }
-.fixes, .key-fixes { fill: none; stroke: #ef7d1a; stroke-width: 1.4; stroke-dasharray: 3 2;
-         stroke-linejoin: round; }
-.start, .key-start { fill: #fff; stroke: #34425e; stroke-width: 2.4; }
-.end, .key-end { fill: #34425e; }
-.site path { stroke: #222; stroke-width: 1.2; }
-.ring, .key-ring { fill: #fff; fill-opacity: 0.6; stroke: #c62828; stroke-width: 2; }
-.connector, .key-connector { stroke: #c62828; stroke-width: 1.8; stroke-dasharray: 4 3; }
-.placement circle { stroke: #fff; stroke-width: 2; }
-.placement:hover circle, .placement.linked circle { stroke: #222; stroke-width: 3; }
-.number { font-size: 10.5px; font-weight: 700; fill: #fff; text-anchor: middle; }
-.label { font-size: 13px; font-weight: 700; paint-order: stroke; stroke: #fff; stroke-width: 3.5px;
-         stroke-linejoin: round; }
-.label.small { font-size: 11px; font-weight: 400; }
-.warn { fill: #c62828; font-weight: 400; }
-.legend .swatch { fill: #9aa0a6; fill-opacity: 0.3; stroke: #6b6b6b; stroke-width: 1.5; }
 .note { font-size: 13px; color: #555; }
 table { border-collapse: collapse; font-size: 13px; margin: 4px 0 12px; background: #fff;
         font-variant-numeric: tabular-nums; }
@@ -218,8 +196,8 @@ std::string RenderReport(const Report& report) {
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
       "style-src 'unsafe-inline'; script-src 'unsafe-inline'\"/>\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
-      "<title>{}</title>\n<style>{}</style>\n</head>\n<body>\n<h1>{}</h1>\n",
-      title, kStyle, title);
+      "<title>{}</title>\n<style>{}{}</style>\n</head>\n<body>\n<h1>{}</h1>\n",
+      title, kStyle, MapStyle(), title);
   if (!report.facts.empty()) {
     out += "<dl class=\"facts\">\n";
     for (const auto& [name, value] : report.facts) {

@@ -323,7 +323,7 @@ std::vector<LegendEntry> LegendEntries(const Report& report) {
   for (const ReportZone& zone : report.zones) {
     if (!ZoneCell(zone).is_valid()) continue;
     anyCell = true;
-    anyOutside = anyOutside || !zone.coordinatesInside;
+    anyOutside = anyOutside || !Standing(report, zone.site).inside;
   }
   if (anyCell) entries.push_back({Symbol::kZone, "zone cell, in its site's colour"});
   if (!report.sites.empty()) entries.push_back({Symbol::kSite, "site's coordinates"});
@@ -431,8 +431,9 @@ class MapDrawing {
       out_ += "\n";
       Box box = BoxAround(corners);
       placer_.AddObstacle(box);
-      labels_.push_back(
-          {box, zone.site, zone.coordinatesInside ? "" : " site " + off + " outside", colour});
+      labels_.push_back({box, zone.site,
+                         Standing(report_, zone.site).inside ? "" : " site " + off + " outside",
+                         colour});
     }
   }
 
@@ -467,8 +468,9 @@ class MapDrawing {
         const ReportZone& zone = report_.zones[z];
         if (zone.site != site.name) continue;
         zoneHere = true;
-        // Ties a zone that misses the coordinates to them, even when another zone holds them.
-        if (zone.coordinatesInside) continue;
+        // Ties a zone that misses the coordinates to them, unless another zone holds them: the
+        // cells around a site are its zone too.
+        if (standing.inside) continue;
         Pixel q = NearestOnOutline(p, ZoneCorners(canvas_, zone));
         Put(out_, R"(<line class="connector" x1="{:.1f}" y1="{:.1f}" x2="{:.1f}" y2="{:.1f}"/>)",
             p.x, p.y, q.x, q.y);
@@ -541,6 +543,39 @@ class MapDrawing {
 };
 
 }  // namespace
+
+std::string_view MapStyle() {
+  return R"(
+svg.map { display: block; max-width: 100%; height: auto; }
+.ground { fill: #f1f4ec; }
+.grid line { stroke: #dfe4d8; stroke-width: 1; }
+.zone { fill-opacity: 0.25; stroke-width: 1.8; }
+.zone:hover, .zone.linked { fill-opacity: 0.5; stroke-width: 3; }
+.path, .key-path { fill: none; stroke: #34425e; stroke-width: 2.4; stroke-linejoin: round;
+                   stroke-linecap: round; stroke-opacity: 0.75; }
+.fixes, .key-fixes { fill: none; stroke: #ef7d1a; stroke-width: 1.4; stroke-dasharray: 3 2;
+         stroke-linejoin: round; }
+.start, .key-start { fill: #fff; stroke: #34425e; stroke-width: 2.4; }
+.end, .key-end { fill: #34425e; }
+.site path { stroke: #222; stroke-width: 1.2; }
+.ring, .key-ring { fill: #fff; fill-opacity: 0.6; stroke: #c62828; stroke-width: 2; }
+.connector, .key-connector { stroke: #c62828; stroke-width: 1.8; stroke-dasharray: 4 3; }
+.placement circle { stroke: #fff; stroke-width: 2; }
+.placement:hover circle, .placement.linked circle { stroke: #222; stroke-width: 3; }
+.number { font-size: 10.5px; font-weight: 700; fill: #fff; text-anchor: middle; }
+.label { font-size: 13px; font-weight: 700; paint-order: stroke; stroke: #fff; stroke-width: 3.5px;
+         stroke-linejoin: round; }
+.label.small { font-size: 11px; font-weight: 400; }
+.warn { fill: #c62828; font-weight: 400; }
+.legend .swatch { fill: #9aa0a6; fill-opacity: 0.3; stroke: #6b6b6b; stroke-width: 1.5; }
+)";
+}
+
+std::pair<double, double> MapPixelAt(const MapArea& area, const MapFrame& frame, double latitude,
+                                     double longitude) {
+  const Pixel p = Canvas(area, frame).At(latitude, longitude);
+  return {p.x, p.y};
+}
 
 std::string RenderMap(const Report& report, const MapArea& area, const MapFrame& frame) {
   Canvas canvas(area, frame);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "report/map_layout.h"
 #include "report/report.h"
@@ -21,6 +22,12 @@ struct MapFrame {
 // are in each element's <title>, which browsers show on hover.
 std::string RenderMap(const Report& report, const MapArea& area, const MapFrame& frame);
 
+// The style sheet of the maps' classes, for the page that shows one.
+std::string_view MapStyle();
+// Where a position lies on the map RenderMap draws of the same area and frame, in its pixels
+// (x east, y down from the top left corner).
+std::pair<double, double> MapPixelAt(const MapArea& area, const MapFrame& frame, double latitude,
+                                     double longitude);
 // The colour of a site's marks: one per site of the report, grey for a name it does not list.
 std::string_view SiteColour(const Report& report, std::string_view site);
 

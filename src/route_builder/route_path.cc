@@ -9,11 +9,11 @@
 #include <GeographicLib/Geodesic.hpp>
 
 #include "geofence/s2_cell_id.h"
+#include "geofence/zone_level.h"
 
 namespace sitewalk {
 namespace {
 
-constexpr int kZoneLevel = 17;
 constexpr double kDegreesToRadians = std::numbers::pi / 180;
 
 GeoPosition Centre(S2CellId cell) {

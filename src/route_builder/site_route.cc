@@ -87,7 +87,7 @@ std::optional<GeoPosition> WayHome(const SiteTable& table, const GeoPosition& fr
 
 }  // namespace
 
-Result<Track> SiteRoute(const SiteTable& table, std::string_view sourceName) {
+Result<std::string> SiteRouteGpx(const SiteTable& table, std::string_view sourceName) {
   std::vector<std::string_view> zones;
   for (const SiteEntry& site : table.sites()) {
     for (const std::string& zone : site.zones) {
@@ -95,7 +95,7 @@ Result<Track> SiteRoute(const SiteTable& table, std::string_view sourceName) {
     }
   }
   if (zones.empty()) {
-    return Result<Track>::Error(
+    return Result<std::string>::Error(
         fmt::format("{}: no site has a zone a walk can enter (a level-17 cell token)", sourceName));
   }
 
@@ -105,14 +105,14 @@ Result<Track> SiteRoute(const SiteTable& table, std::string_view sourceName) {
   for (std::string_view zone : zones) survey.push_back(Through(zone));
   const WalkPlan surveyPlan{sourceName, "", kElevation, survey};
   Result<std::vector<GeoPosition>> surveyed = ResolveStops(surveyPlan);
-  if (!surveyed) return Result<Track>::Error(surveyed.error());
+  if (!surveyed) return Result<std::string>::Error(surveyed.error());
   const auto sideCount = static_cast<long>(std::size(kStartSides));
   const auto freeSide = std::find_if(
       surveyed->begin(), surveyed->begin() + sideCount, [&](const GeoPosition& centre) {
         return table.ZoneAt(centre.lat, centre.lon) == StaticLocations::NO_ZONE;
       });
   if (freeSide == surveyed->begin() + sideCount) {
-    return Result<Track>::Error(
+    return Result<std::string>::Error(
         fmt::format("{}: every cell beside zone {} is a zone, so the walk has nowhere to start",
                     sourceName, zones.front()));
   }
@@ -130,7 +130,7 @@ Result<Track> SiteRoute(const SiteTable& table, std::string_view sourceName) {
   stops.push_back(stops.front());
   const WalkPlan plan{sourceName, "Walk through the sites", kElevation, stops};
   Result<std::vector<GeoPosition>> waypoints = ResolveStops(plan);
-  if (!waypoints) return Result<Track>::Error(waypoints.error());
+  if (!waypoints) return Result<std::string>::Error(waypoints.error());
   const RouteWalk walk = WalkAlong(*waypoints);
 
   std::string sites;
@@ -143,7 +143,7 @@ Result<Track> SiteRoute(const SiteTable& table, std::string_view sourceName) {
   }
   const std::string description = fmt::format("Through the zones of {}: {:.0f} m at {} m/s.", sites,
                                               walk.lengthMeters, kWalkingSpeed);
-  return ParseTrack(GpxText(plan, description, walk.points), sourceName);
+  return GpxText(plan, description, walk.points);
 }
 
 }  // namespace sitewalk

@@ -1,4 +1,5 @@
 #include "sites/gpx_waypoints.h"
+#include "platform/lat_lon.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +50,8 @@ struct Reader {
       for (const char** a = attributes; *a != nullptr; a += 2) {
         const std::string_view key(a[0]);
         if (key != "lat" && key != "lon") continue;
-        const std::optional<double> value = Degrees(a[1], key == "lat" ? 90 : 180);
+        const std::optional<double> value =
+            Degrees(a[1], (key == "lat" ? kLatitudeAxis : kLongitudeAxis).limit);
         if (!value)
           return Stop(fmt::format("wpt {} '{}' is no number of degrees in range", key, a[1]));
         (key == "lat" ? waypoint.lat : waypoint.lon) = *value;

@@ -6,11 +6,10 @@
 
 #include "cli/zone_check.h"
 #include "geofence/s2_geofence.h"
+#include "geofence/zone_level.h"
 
 namespace sitewalk {
 namespace {
-
-constexpr int kZoneLevel = 17;
 
 bool Overlaps(const Span& a, const Span& b) {
   return a.start < b.end && b.start < a.end;

@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "cli/visit.h"
-#include "cli/walk_from_track.h"
 #include "study/worker_pool.h"
+#include "visit/visit_defaults.h"
+#include "visit/walk_from_track.h"
 
 namespace sitewalk {
 namespace {
-
-// How long after the walk's last fix each run goes on, as `tour` does by default.
-constexpr double kTailSeconds = 10;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/lat_lon.h"
 #include "tracks/decimal.h"
 #include "tracks/track_messages.h"
 #include "tracks/utc_time.h"
@@ -145,9 +146,9 @@ struct PointElement {
   std::array<std::optional<CapturedText>, kPointFields.size()> fields;
 
   std::optional<TrackPoint> Read(std::string& why) const {
-    std::optional<double> latitude = ReadCoordinate(lat, {"lat", 90}, why);
+    std::optional<double> latitude = ReadCoordinate(lat, {"lat", kLatitudeAxis.limit}, why);
     if (!latitude) return std::nullopt;
-    std::optional<double> longitude = ReadCoordinate(lon, {"lon", 180}, why);
+    std::optional<double> longitude = ReadCoordinate(lon, {"lon", kLongitudeAxis.limit}, why);
     if (!longitude) return std::nullopt;
     TrackPoint point;
     point.latitude = *latitude;

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/lat_lon.h"
 #include "tracks/decimal.h"
 #include "tracks/line_splitter.h"
 #include "tracks/track_messages.h"
@@ -203,8 +204,8 @@ struct Axis {
   double limit;
 };
 
-constexpr Axis kLatitude = {"latitude", 'N', 'S', 90};
-constexpr Axis kLongitude = {"longitude", 'E', 'W', 180};
+constexpr Axis kLatitude = {"latitude", 'N', 'S', kLatitudeAxis.limit};
+constexpr Axis kLongitude = {"longitude", 'E', 'W', kLongitudeAxis.limit};
 
 // "dddmm.mmmm" and its hemisphere letter as signed degrees; on failure says why in `why`.
 std::optional<double> ParseCoordinate(std::string_view value, std::string_view hemisphere,

@@ -16,6 +16,7 @@ namespace {
 using testing::CommandResult;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::RunSitewalk;
 using testing::ScratchDirectory;
 
@@ -59,7 +60,8 @@ TEST(SitesCommand, AStartingFileFromWaypointsStatesItsDefaultsAndReadsBack) {
   const nlohmann::json& oak = file["features"][2]["properties"];
   EXPECT_EQ(oak["zones"], nlohmann::json({"477fd41c1c"}));
   EXPECT_EQ(oak["plane"]["distance"], 5);
-  EXPECT_EQ(oak["coordinates"]["height"], 0);
+  EXPECT_EQ(oak["coordinates"],
+            nlohmann::json({{"height", 0}, {"turned", false}, {"scaleIncrement", nullptr}}));
   EXPECT_EQ(oak["model"], "Oak_Old.glb");
   EXPECT_TRUE(oak["sound"].is_null());
 
@@ -116,7 +118,8 @@ TEST(SitesCommand, ABadSiteFileIsOneLineAndStatusTwoForEveryCommand) {
                   "properties": {"name": "Fountain", "model": "../../x.glb"}}]})");
   const std::string expected = "sitewalk: " + bad +
                                ": feature 0 (Fountain): property model: expected a plain file "
-                               "name (no '/', '\\' or '..')\n";
+                               "name in the site file's folder (no '/', '\\', ':', '?', '#', '%' "
+                               "or '..')\n";
   for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
            {"tour"}, {"zones"}, {"study", "--runs", "1"}, {"run", "--track", bad}, {"live"}}) {
     SCOPED_TRACE(command[0]);
@@ -127,6 +130,66 @@ TEST(SitesCommand, ABadSiteFileIsOneLineAndStatusTwoForEveryCommand) {
     EXPECT_EQ(result.err, expected);
     EXPECT_EQ(result.out, "");
   }
+}
+
+TEST(SitesCommand, ARadiusInMetresBecomesTheCellsItTouchesAndTheZoneCheckAcceptsThem) {
+  ScratchDirectory scratch;
+  const std::string gpx = kSiteFixtures + "/waypoints.gpx";
+  const CommandResult made = RunSitewalk({"sites", "from-gpx", gpx, "--radius", "25"});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const std::string sites = WriteFile(scratch, "walk.geojson", made.out);
+  const nlohmann::json written = nlohmann::json::parse(made.out);
+  size_t cells = 0;
+  for (const auto& feature : written["features"]) {
+    cells += feature["properties"]["zones"].size();
+  }
+  EXPECT_GT(cells, 3u);
+  EXPECT_EQ(written["features"][0]["properties"]["radius"], 25);
+
+  // The same cells from the radius of a file written by hand.
+  nlohmann::json byHand = written;
+  for (auto& feature : byHand["features"]) {
+    feature["properties"].erase("zones");
+    feature["properties"]["radius"] = 25;
+  }
+  const std::string handMade = WriteFile(scratch, "hand.geojson", byHand.dump());
+  const CommandResult rewritten = RunSitewalk({"sites", "zones", handMade});
+  ASSERT_EQ(rewritten.exitCode, 0) << rewritten.err;
+  const nlohmann::json again = nlohmann::json::parse(rewritten.out);
+  for (size_t i = 0; i < again["features"].size(); ++i) {
+    EXPECT_EQ(again["features"][i]["properties"]["zones"],
+              written["features"][i]["properties"]["zones"]);
+    EXPECT_EQ(again["features"][i]["properties"]["radius"], 25);
+  }
+
+  const CommandResult zones = RunSitewalk({"zones", "--sites", sites});
+  ASSERT_EQ(zones.exitCode, 0) << zones.err;
+  EXPECT_THAT(zones.out, HasSubstr("  around, "));
+  EXPECT_THAT(zones.out, Not(HasSubstr("outside")));
+
+  const CommandResult tooBig = RunSitewalk({"sites", "zones", handMade, "--radius", "5000"});
+  EXPECT_EQ(tooBig.exitCode, 2);
+  EXPECT_EQ(tooBig.err, "sitewalk: --radius must be from 0 to 1000 metres\n");
+}
+
+TEST(SitesCommand, TheFilesZoneHoldHoldsTheObjectUnlessTheCommandLineSaysOtherwise) {
+  ScratchDirectory scratch;
+  nlohmann::json file = nlohmann::json::parse(RunSitewalk({"sites", "export"}).out);
+  const std::string plain = WriteFile(scratch, "plain.geojson", file.dump());
+  file["zoneHold"] = 30;
+  file["maxAccuracy"] = 10;
+  const std::string held = WriteFile(scratch, "held.geojson", file.dump());
+  const auto tour = [](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"tour", "--gps-noise", "4", "--seed", "3"});
+    const CommandResult result = RunSitewalk(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return result.out;
+  };
+  const std::string withoutHold = tour({"--sites", plain});
+  EXPECT_NE(tour({"--sites", held}), withoutHold);
+  EXPECT_EQ(tour({"--sites", held}),
+            tour({"--sites", plain, "--zone-hold", "30", "--max-accuracy", "10"}));
+  EXPECT_EQ(tour({"--sites", held, "--zone-hold", "0", "--max-accuracy", "1000"}), withoutHold);
 }
 
 TEST(SitesCommand, TwoWaypointsInOneZoneAreRefused) {

@@ -1,4 +1,4 @@
-#include "cli/walk_from_track.h"
+#include "visit/walk_from_track.h"
 
 #include <gtest/gtest.h>
 

@@ -121,9 +121,10 @@ TEST(RenderReport, MarksWhatTheZoneCheckFinds) {
   ASSERT_TRUE(parsed.ok()) << parsed.error();
   // Coordinates in none of the site's zones: testgo1, ScagliaPietra, SerpentePietra.
   EXPECT_EQ(parsed.Count("circle", "ring"), 3);
-  // A dashed line to each zone on the map of its site's coordinates that misses them: those two
-  // and PietreForate's second zone, but not testgo1's zone, which is on a map of its own.
-  EXPECT_EQ(parsed.Count("line", "connector"), 3);
+  // A dashed line to each zone on the map of its site's coordinates that misses them: those two,
+  // but neither PietreForate's second zone, as its first holds them, nor testgo1's zone, which is
+  // on a map of its own.
+  EXPECT_EQ(parsed.Count("line", "connector"), 2);
   EXPECT_THAT(parsed.html(), HasSubstr(">ScagliaPietra<tspan class=\"warn\"> site 5 m outside"));
   EXPECT_THAT(parsed.html(), HasSubstr(">testgo1<tspan class=\"warn\"> zone 5 m away"));
   EXPECT_THAT(parsed.Texts("p"),

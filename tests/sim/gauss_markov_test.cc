@@ -40,6 +40,18 @@ TEST(Random, TheSameSeedGivesTheSameNumbersAndAnotherSeedOthers) {
   }
 }
 
+// The noise of a seed is the same on the native and the browser build: this suite runs on both.
+TEST(Random, GivesThePinnedBitsOnEveryBuild) {
+  Random random(7);
+  EXPECT_EQ(random.NextGaussian(), 0x1.edc0d635eea0bp-1);
+  EXPECT_EQ(random.NextGaussian(), -0x1.1052212a30fdep+0);
+  EXPECT_EQ(random.NextGaussian(), -0x1.3739755916c21p-2);
+  GaussMarkov drift(5, 30);
+  Random seeded(7);
+  EXPECT_EQ(drift.Next(seeded, 2), 0x1.349885e1b5247p+2);
+  EXPECT_EQ(drift.Next(seeded, 2), 0x1.50daa61bc1a9dp+1);
+}
+
 TEST(Random, UniformsStayInTheHalfOpenUnitInterval) {
   Random random(3);
   for (int i = 0; i < kDraws; ++i) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/walker.h"
 
@@ -98,6 +101,26 @@ TEST(SimLocationDevice, LastFixIsTheLatestRecordedPointWhileRunning) {
   clock.now = 1;
   early.Start(5, 0.1f);
   EXPECT_EQ(early.LastFix().timestamp, 0) << "before the first point";
+}
+
+TEST(SimLocationDevice, FixesCoarserThanTheLimitAreNotTaken) {
+  // A receiver's cold start: a cell-tower fix, a Wi-Fi one, then satellites, one of them poor.
+  const float kAccuracies[] = {1500, 80, 6, 40, 4};
+  std::vector<WalkPoint> points;
+  for (size_t i = 0; i < std::size(kAccuracies); ++i) {
+    points.push_back({.time = static_cast<double>(i),
+                      .horizontalAccuracy = kAccuracies[i],
+                      .timestamp = 100.0 + static_cast<double>(i)});
+  }
+  Walker walker(points);
+  SimClock clock;
+  SimLocationDevice device(walker, clock, {.warmupSeconds = 0, .maxAccuracyMeters = 25});
+  device.Start(5, 0.1f);
+  const double kTaken[] = {0, 0, 102, 102, 104};
+  for (size_t i = 0; i < std::size(kTaken); ++i) {
+    clock.now = static_cast<double>(i) + 0.5;
+    EXPECT_EQ(device.LastFix().timestamp, kTaken[i]) << "at " << clock.now;
+  }
 }
 
 TEST(SimLocationDevice, RecordsTheCompassAndTheUserSwitch) {

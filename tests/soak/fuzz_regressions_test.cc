@@ -12,6 +12,7 @@
 
 // The fuzz targets' entry points, renamed for this build (see CMakeLists.txt).
 extern "C" int OptionsFuzzOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int SiteFileFuzzOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace sitewalk {
 namespace {
@@ -25,13 +26,19 @@ struct Finding {
 };
 
 // Inputs as the fuzzer writes them; for options_fuzz, the frame budget byte, then the words of
-// the command line, one a line.
+// the command line, one a line; for site_file_fuzz, the site file.
 constexpr Finding kFindings[] = {
     {"--until beyond the frame counter's range: float to int64 conversion out of range in "
      "RunVisit, and no frame run",
      OptionsFuzzOneInput, std::string_view("\x10--until\n1e308")},
     {"--until times --fps just beyond the frame counter's range", OptionsFuzzOneInput,
      std::string_view("\x10--until=1e17\n--fps\n100")},
+    {"a site named with a final point: its default model \"a..glb\", which no file may be named",
+     SiteFileFuzzOneInput,
+     R"({"type": "FeatureCollection", "features": [{"type": "Feature", "geometry": {"type": )"
+     R"("Point", "coordinates": [0, 0]}, "properties": {"name": "a.", "sound": {}}}]})"},
+    {"a member given twice whose name holds a newline: a message of two lines",
+     SiteFileFuzzOneInput, R"({"a\n": 1, "a\n": 2})"},
 };
 
 TEST(FuzzRegressions, EveryFoundInputPassesItsTargetsChecks) {

@@ -95,6 +95,18 @@ TEST(WebLocationDevice, OnlyARefusalFailsTheWatch) {
   EXPECT_EQ(location.Status(), LocationStatus::kInitializing);
 }
 
+TEST(WebLocationDevice, FixesCoarserThanTheWalksLimitAreDropped) {
+  FakePageBridge page;
+  WebLocationDevice location(page, true, 20.0f);
+  location.Start(5, 5);
+  location.Deliver({44.5f, 11.3f, 0, 1500, 0, 1});  // a cell tower's guess
+  EXPECT_EQ(location.Status(), LocationStatus::kInitializing);
+  location.Deliver({44.5f, 11.3f, 0, 12, 0, 2});
+  location.Deliver({45.5f, 11.3f, 0, 80, 0, 3});
+  EXPECT_EQ(location.Status(), LocationStatus::kRunning);
+  EXPECT_EQ(location.LastFix().timestamp, 2);
+}
+
 TEST(WebLocationDevice, DropsFixesNoReceiverGivesAndFixesOlderThanTheLastOne) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -6,4 +6,5 @@ export function reportFrames(what, times) {
   const mean = sorted.reduce((sum, t) => sum + t, 0) / sorted.length;
   console.log(`${what} (${sorted.length} frames): mean ${mean.toFixed(3)} ms, ` +
               `median ${at(0.5).toFixed(3)} ms, 95th percentile ${at(0.95).toFixed(3)} ms`);
+  return mean;
 }

@@ -24,11 +24,17 @@ export function assembleSite(dir, files = {}) {
 
 // Serves `sites` ({name: dir}) at one origin, the first until `show(name)` picks another; the
 // result is a listening server, as serve() gives, whose close() closes every site's server too.
+// `hold(path)` keeps requests for that path waiting until the function it returns is called,
+// and they go to the site shown then; `requests` lists every request: {path, status}.
 export async function serveSites(sites) {
   const upstream = new Map();
   for (const [name, dir] of Object.entries(sites)) upstream.set(name, await serve(dir, 0));
   let shown = Object.keys(sites)[0];
-  const server = createServer((request, response) => {
+  const held = new Map();
+  const requests = [];
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, 'http://host').pathname;
+    await held.get(path)?.promise;
     const site = shown;
     const onward = forward({
       host: '127.0.0.1',
@@ -37,6 +43,7 @@ export async function serveSites(sites) {
       method: request.method,
       headers: request.headers,
     }, (answer) => {
+      requests.push({ path, status: answer.statusCode });
       response.writeHead(answer.statusCode, { ...answer.headers, [kSiteHeader]: site });
       answer.pipe(response);
     });
@@ -44,6 +51,16 @@ export async function serveSites(sites) {
   });
   server.on('close', () => { for (const site of upstream.values()) site.close(); });
   server.show = (name) => { shown = name; };
+  server.requests = requests;
+  server.hold = (path) => {
+    let release;
+    const promise = new Promise((done) => { release = done; });
+    held.set(path, { promise });
+    return () => {
+      held.delete(path);
+      release();
+    };
+  };
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return server;
 }

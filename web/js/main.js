@@ -10,7 +10,7 @@ import { createMessages } from './messages.js';
 import { startOffline } from './offline.js';
 import { createPermissions } from './permissions.js';
 import { settingsGet, settingsSet as storeSetting } from './settings.js';
-import { showSiteFileError, useSiteFile } from './site_file.js';
+import { showSiteFileError, siteFileFiles, useSiteFile } from './site_file.js';
 import { createUi } from './ui.js';
 import { createArView } from './ar_view.js';
 import { chooseArView } from './xr.js';
@@ -133,7 +133,7 @@ const arView = createArView({
 });
 
 addEventListener('resize', () => app.resize(...screenSize()));
-startOffline(document.getElementById('offline-status'));
+startOffline(document.getElementById('offline-status'), siteFileFiles());
 installBack(() => app.backKey());
 app.boot();
 startLoop(app, arView, () => {

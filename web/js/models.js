@@ -1,7 +1,6 @@
 // The 3D object of each template: the site's own glTF model (models/<template>.glb beside the
 // page) where there is one, otherwise a placeholder made here, labelled with the site's name.
 import * as THREE from 'three';
-import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 import { fileExists } from './files.js';
 import { note } from './log.js';
 import { siteModelUrl } from './site_file.js';
@@ -189,16 +188,21 @@ async function loadModel(loader, url) {
 }
 
 // The site's own model of each template, looked for once: a promise of a scene to clone, or of
-// null when the site has none or it cannot be shown, which the ?log panel then says, once.
+// null when the site has none or it cannot be shown, which the ?log panel then says, once. The
+// loader is fetched only for a site that has a model: most walks have none.
 export function createModelSource() {
-  const loader = new GLTFLoader();
+  let loader = null;
+  const loaderOf = () => {
+    loader ??= import('three/addons/loaders/GLTFLoader.js').then(({ GLTFLoader }) => new GLTFLoader());
+    return loader;
+  };
   const found = new Map();
   return (template) => {
     if (!found.has(template)) {
       const named = siteModelUrl(template);
       const url = named ?? `models/${template}.glb`;
       const exists = named === undefined ? fileExists(url) : Promise.resolve(named !== null);
-      found.set(template, exists.then((there) => (there ? loadModel(loader, url) : null))
+      found.set(template, exists.then(async (there) => (there ? loadModel(await loaderOf(), url) : null))
         .catch((error) => {
           const file = url.slice(url.lastIndexOf('/') + 1);
           note(`${template}: model ${file} not shown: ${error.message}; showing the placeholder`);

@@ -35,7 +35,8 @@ const kMessages = {
   motionRefused: () => 'The motion sensors are not allowed, so the AR view cannot turn with ' +
                        `the phone. Allow them in ${where().motion}, then tap again.`,
   noMotion: () => 'No motion sensor reading: the view does not turn with the phone. The walk ' +
-                  'goes on: the cell and the sites still follow your location.',
+                  'goes on: the cell and the sites still follow your location. On a screen ' +
+                  'without motion sensors, preview.html shows the whole walk instead.',
   noDrawing: () => 'This browser cannot draw the AR view. The walk goes on: the cell and the ' +
                    'sites still follow your location.',
 };

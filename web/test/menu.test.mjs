@@ -34,7 +34,9 @@ test('without WebXR or a camera the AR button stays disabled, and Decline ends t
   assert.equal(await ar.isDisabled(), true);
   assert.equal(await visit.page.locator('#ar-unavailable').innerText(),
                'This browser cannot show the AR view, so the walk cannot start here: open the ' +
-               'guide on a phone, in Chrome on Android or Safari on iPhone.');
+               'guide on a phone, in Chrome on Android or Safari on iPhone. Preview the walk on ' +
+               'this screen instead.');
+  assert.equal(await visit.page.locator('#ar-unavailable a').getAttribute('href'), 'preview.html');
   await ar.click({ force: true });
   await appRuns(visit, kTwoLooks);
   assert.equal(await visit.page.locator('body').getAttribute('data-scene'), 'Menu');

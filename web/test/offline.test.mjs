@@ -1,6 +1,7 @@
-// The guide without the network: installable, saved whole on the first visit, booting and
-// entering the AR scene offline, moving to a new build only whole, and naming what it could not
-// save.
+// The guide without the network: installable, saved whole on the first visit with each file
+// downloaded once, booting and entering the AR scene offline, moving to a new build only whole and
+// never under a walk, naming what it could not save, and repairing a copy that was damaged or
+// lost files, with a status line that says what a reload offline would do.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -8,7 +9,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { kAlreadyGranted, kArFeatures, kArScene, kAsking, kMenu, kSiteCell } from '../harness/app_lines.mjs';
-import { assertLines, launchOptions, startBrowser } from '../harness/browser.mjs';
+import { assertLines, kSite, launchOptions, startBrowser } from '../harness/browser.mjs';
 import { assembleSite, kSiteHeader, serveSites } from '../harness/sites.mjs';
 
 const kReady = 'Ready for offline use';
@@ -17,13 +18,28 @@ const kUpdateWaits = 'Ready for offline use; an update opens at the next start';
 // A site's own files, for sites far from where the tests stand, so the app never loads them.
 const kOwnFiles = { 'models/Buddha.glb': 'a model', 'sounds/Medusa.ogg': 'a sound' };
 
+// A site file that the assembly does not see, given to the page by address.
+const kGivenSites = JSON.stringify({
+  type: 'FeatureCollection',
+  features: [{
+    type: 'Feature',
+    geometry: { type: 'Point', coordinates: [kSite.longitude, kSite.latitude] },
+    properties: { name: 'Fountain', zones: [kSiteCell] },
+  }],
+});
+
 const dir = mkdtempSync(join(tmpdir(), 'sitewalk-offline-'));
-const siteDirs = { first: join(dir, 'first'), second: join(dir, 'second'), broken: join(dir, 'broken') };
+const siteDirs = {
+  first: join(dir, 'first'), second: join(dir, 'second'), broken: join(dir, 'broken'),
+  redeployed: join(dir, 'redeployed'), plain: join(dir, 'plain'),
+};
 let sites;
 let browser;
 before(async () => {
-  assembleSite(siteDirs.first, kOwnFiles);
+  assembleSite(siteDirs.first, { ...kOwnFiles, 'parks/walk.geojson': kGivenSites });
   assembleSite(siteDirs.second, { ...kOwnFiles, 'models/Medusa.glb': 'a new model' });
+  assembleSite(siteDirs.redeployed, { ...kOwnFiles, 'models/Buddha.glb': 'a new model' });
+  assembleSite(siteDirs.plain);
   assembleSite(siteDirs.broken, kOwnFiles);
   rmSync(join(siteDirs.broken, 'models/Buddha.glb'));
   sites = await serveSites(siteDirs);
@@ -55,15 +71,23 @@ function recordLoads(page) {
   return loads;
 }
 
+// The build's files of `site` with their hashes, as its worker has them.
+const filesOf = (site) =>
+  JSON.parse(/const kFiles = (\{[^}]*\});/.exec(readFileSync(join(siteDirs[site], 'sw.js'), 'utf8'))[1]);
+
 const cacheNameOf = (site) =>
   JSON.parse(/kOffline = (.*);/.exec(readFileSync(join(siteDirs[site], 'js/build.js'), 'utf8'))[1]).cache;
 
 test('offline after the first visit, the guide boots to the menu, and with the acceptance stored into the AR scene, with every model and sound', async () => {
   sites.show('first');
   const visit = await browser.newPage({ arSupported: true, grant: true });
+  sites.requests.length = 0;
   await visit.open();
   await visit.waitForLines(kMenu.length + 1);
   await statusShows(visit.page, kReady);
+  // The worker takes what the page has loaded from the browser's HTTP cache.
+  const fetched = sites.requests.filter(({ status }) => status === 200).map(({ path }) => path);
+  assert.deepEqual(fetched.filter((path, i) => fetched.indexOf(path) !== i), []);
 
   await visit.context.setOffline(true);
   visit.forgetLines();
@@ -129,10 +153,15 @@ test('a new build, once saved whole, opens in every page that starts, while a ru
   await first.page.waitForFunction(async (old) => !(await caches.has(old)), cacheNameOf('first'),
                                    { polling: 100 });
 
+  // A file the two builds share may come from either site (the browser keeps what it fetched):
+  // the build a load is of is the one of every file that differs.
+  const [firstFiles, secondFiles] = ['first', 'second'].map(filesOf);
+  const differing = new Set(Object.keys(secondFiles).filter((path) => firstFiles[path] !== secondFiles[path]));
   const siteOf = (load) => {
-    const names = new Set(load.map(({ site }) => site));
+    const names = new Set(load.filter(({ path }) => differing.has(path.slice(1) || 'index.html'))
+      .map(({ site }) => site));
     assert.equal(names.size, 1, `one load, files of two sites: ${JSON.stringify(load)}`);
-    return load[0].site;
+    return [...names][0];
   };
   assert.deepEqual(firstLoads.map(siteOf), ['first', 'first', 'second']);
   assert.deepEqual(secondLoads.map(siteOf), ['second']);
@@ -141,6 +170,24 @@ test('a new build, once saved whole, opens in every page that starts, while a ru
   }
   assert.deepEqual([...first.problems(), ...second.problems()], []);
   await first.close();
+});
+
+test('a site without models neither loads nor keeps the model loader', async () => {
+  sites.show('plain');
+  const visit = await browser.newPage({ arSupported: true, grant: true });
+  sites.requests.length = 0;
+  await visit.open();
+  await visit.waitForLines(kMenu.length + 1);
+  await visit.page.locator('[data-object="AR button"]:enabled').click();
+  await visit.page.locator('#cell-label', { hasText: kSiteCell }).waitFor();
+  await statusShows(visit.page, kReady);
+  const loader = /gltf-?loader/i;
+  assert.deepEqual(sites.requests.filter(({ path }) => loader.test(path)), []);
+  assert.equal(await visit.page.evaluate(async (pattern) => {
+    const cached = await Promise.all((await caches.keys()).map(async (name) => (await caches.open(name)).keys()));
+    return cached.flat().some(({ url }) => new RegExp(pattern, 'i').test(url));
+  }, loader.source), false);
+  await visit.close();
 });
 
 test('a file missing when the guide is saved is named on the page, and nothing of that copy is kept', async () => {
@@ -174,4 +221,97 @@ test('the browser offers to install the guide: its manifest, icons and worker pa
     assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, sizes, src);
   }
   await context.close();
+});
+
+// The page's start, as far as the menu, and the line once the copy stands as `status` says.
+async function startsToMenu(visit, status) {
+  visit.forgetLines();
+  await visit.page.reload();
+  assertLines(await visit.waitForLines(kMenu.length), kMenu);
+  await statusShows(visit.page, status);
+}
+
+const spoilCopy = (page, spoil) => page.evaluate(async ([cacheName, [path, keep]]) => {
+  const cache = await caches.open(cacheName);
+  const bytes = await (await cache.match(path)).arrayBuffer();
+  await cache.put(path, new Response(keep === null ? 'not the build\'s bytes' : bytes.slice(0, keep)));
+}, [cacheNameOf('first'), spoil]);
+
+test('a damaged copy is found at the next start, fetched afresh while online and said on the page; offline the page says what it lacks', async () => {
+  sites.show('first');
+  const visit = await browser.newPage();
+  await visit.open();
+  await statusShows(visit.page, kReady);
+  // Other bytes in the page's entry module, a core module cut short.
+  for (const spoil of [['js/main.js', null], ['sitewalk_web.wasm', 1000]]) await spoilCopy(visit.page, spoil);
+  await startsToMenu(visit, `${kReady}; replaced damaged js/main.js, sitewalk_web.wasm`);
+
+  await visit.context.setOffline(true);
+  await startsToMenu(visit, kReady);
+  await spoilCopy(visit.page, ['js/main.js', null]);
+  await visit.page.reload();
+  assert.equal(await visit.page.locator('#offline-status').textContent(),
+               'Not ready for offline use: missing js/main.js. Connect to the network and open the guide again.');
+  await visit.context.setOffline(false);
+  await startsToMenu(visit, kReady);
+  await visit.close();
+});
+
+// Each way the line could say more than a reload offline would do; the line is right once the
+// worker has repaired what it can, and offline the guide starts.
+const kUntrue = [
+  { what: 'a copy cleared while its worker stays',
+    spoil: (cacheName) => caches.delete(cacheName) },
+  { what: 'files gone from a copy marked complete',
+    spoil: async (cacheName) => {
+      const cache = await caches.open(cacheName);
+      await Promise.all(['js/main.js', 'sitewalk_web.wasm'].map((path) => cache.delete(path)));
+    } },
+  { what: 'a page given its site file by address', query: '?sites=parks/walk.geojson' },
+];
+
+for (const { what, spoil, query = '' } of kUntrue) {
+  test(`the offline status is true for ${what}`, async () => {
+    sites.show('first');
+    const visit = await browser.newPage({ query });
+    await visit.open();
+    await statusShows(visit.page, kReady);
+    if (spoil) await visit.page.evaluate(spoil, cacheNameOf('first'));
+    await startsToMenu(visit, kReady);
+    await visit.context.setOffline(true);
+    await startsToMenu(visit, kReady);
+    assert.equal(await visit.page.locator('#site-file-error').isHidden(), true);
+    assert.deepEqual(visit.problems(), []);
+    await visit.close();
+  });
+}
+
+test('a build deployed while a first visit walks leaves the walk alone and opens at the next start', async () => {
+  sites.show('first');
+  // A file that the page does not load holds the first build's copy back until the new build is
+  // on the server, so the first copy cannot be completed.
+  const release = sites.hold('/models/Buddha.glb');
+  const visit = await browser.newPage({ arSupported: true, grant: true });
+  const loads = recordLoads(visit.page);
+  await visit.open();
+  await visit.waitForLines(kMenu.length + 1);
+  await visit.page.locator('[data-object="AR button"]:enabled').click();
+  await visit.page.locator('#cell-label', { hasText: kSiteCell }).waitFor();
+
+  sites.show('redeployed');
+  release();
+  await statusShows(visit.page, 'Not ready for offline use: missing models/Buddha.glb');
+  await visit.page.evaluate(() => navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }));
+  await statusShows(visit.page, kUpdateWaits);
+  await visit.page.waitForFunction(() => navigator.serviceWorker.controller, null, { polling: 100 });
+  await visit.page.locator('#cell-label', { hasText: kSiteCell }).waitFor();
+  assert.equal(loads.length, 1);
+  assert.equal(visit.lines().filter((line) => line === kMenu[0]).length, 1);
+
+  visit.forgetLines();
+  await visit.page.reload();
+  assertLines((await visit.waitForLines(kArScene.length)).slice(0, kArScene.length), kArScene);
+  await statusShows(visit.page, kReady);
+  assert.equal(loads.at(-1).find(({ path }) => path === '/js/build.js').site, 'redeployed');
+  await visit.close();
 });

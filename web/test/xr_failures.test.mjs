@@ -56,7 +56,7 @@ function keepPageContext() {
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function context(...args) {
     const made = getContext.apply(this, args);
-    if (made && String(args[0]).startsWith('webgl') && new Error().stack.includes('/vendor/three/')) {
+    if (made && String(args[0]).startsWith('webgl') && new Error().stack.includes('/vendor/')) {
       window.__pageContext = made;
     }
     return made;

@@ -177,9 +177,9 @@ test("an author's model at altitude 0 stands on the ground, at its size or fitte
   try {
     assembleSite(dir, {
       'sites.geojson': JSON.stringify(kSiteFile),
-      'pillar.glb': boxGlb({ width: 0.4, height: 2, depth: 0.1, colour: kPillarColour }),
-      'stele.glb': boxGlb({ width: 40, height: 200, depth: 10, colour: kSteleColour }),
-      'lantern.glb': 'not a model',
+      'models/pillar.glb': boxGlb({ width: 0.4, height: 2, depth: 0.1, colour: kPillarColour }),
+      'models/stele.glb': boxGlb({ width: 40, height: 200, depth: 10, colour: kSteleColour }),
+      'models/lantern.glb': 'not a model',
     });
     const server = await serve(dir, 0);
     const own = await startBrowser(server);

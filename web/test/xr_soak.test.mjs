@@ -27,7 +27,7 @@ function countGpuObjects() {
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function context(...args) {
     const made = getContext.apply(this, args);
-    if (made && String(args[0]).startsWith('webgl') && new Error().stack.includes('/vendor/three/')) {
+    if (made && String(args[0]).startsWith('webgl') && new Error().stack.includes('/vendor/')) {
       pageContext = made;
     }
     return made;

@@ -1,28 +1,32 @@
-// Makes the static site: the page, the core module and the parts of three.js the page imports,
-// its icons and web app manifest, and the worker that keeps an offline copy of exactly these
-// files, in one folder that any static HTTPS server can serve as it is.
+// Makes the static site: the page, the core module and one minified bundle of what the page uses
+// of three.js, its icons and web app manifest, and the worker that keeps an offline copy of
+// exactly these files, in one folder that any static HTTPS server can serve as it is, with a
+// compressed copy beside every file that compresses.
 //   node web/tools/assemble.mjs [SITE_DIR]     (default: build-web/site in the repository)
 import { createHash } from 'node:crypto';
 import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync,
          writeFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { bundleThree, kThreeEntries } from './bundle.mjs';
+import { compressBeside, isCompressedCopy } from './delivery.mjs';
 import { icons } from './icons.mjs';
+import { withPreloads } from './preload.mjs';
 
 const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const repoDir = resolve(webDir, '..');
 const moduleDir = join(repoDir, 'build-web/src/platform/web');
-const threeDir = join(webDir, 'node_modules/three');
 const site = resolve(process.argv[2] ?? join(repoDir, 'build-web/site'));
 
-const kPage = ['index.html', 'style.css', 'js'];
+const kPage = ['index.html', 'style.css', 'js', 'preview.html', 'preview.css'];
 // A site's own models and sounds, from web/ or dropped into the site folder; each folder gets the
 // listing the page reads instead of asking for files that are not there.
 const kSiteFiles = ['models', 'sounds'];
 const kSiteFile = 'sites.geojson';
 const kModule = ['sitewalk_web.js', 'sitewalk_web.wasm'];
-// Entry points of three.js; whatever they import by relative path comes along.
-const kThreeEntries = ['build/three.module.js', 'examples/jsm/loaders/GLTFLoader.js'];
+// The preview's module, apart from the guide's so that the phone's page loads none of it.
+const previewModuleDir = join(repoDir, 'build-web/src/preview');
+const kPreviewModule = ['sitewalk_preview.js', 'sitewalk_preview.wasm'];
 
 // The worker (a template, completed here with the build's file list) and the module that tells the
 // page which build it belongs to.
@@ -44,9 +48,6 @@ const kManifest = {
   theme_color: '#000000',
 };
 
-const kRelativeImport =
-  /\b(?:from\s*|import\s*\(?\s*)['"](\.{1,2}\/[^'"]+)['"]/g;
-
 function fail(message) {
   console.error(`assemble: ${message}`);
   process.exit(1);
@@ -56,22 +57,6 @@ function copy(from, to) {
   if (!existsSync(from)) fail(`missing ${relative(process.cwd(), from)}`);
   mkdirSync(dirname(to), { recursive: true });
   cpSync(from, to, { recursive: true });
-}
-
-// The files of a module graph inside `root`, from `entries` along relative imports.
-function moduleGraph(root, entries) {
-  const seen = new Set();
-  const visit = (file) => {
-    if (seen.has(file)) return;
-    seen.add(file);
-    const path = join(root, file);
-    if (!existsSync(path)) fail(`missing ${relative(process.cwd(), path)}`);
-    for (const [, specifier] of readFileSync(path, 'utf8').matchAll(kRelativeImport)) {
-      visit(relative(root, resolve(dirname(path), specifier)));
-    }
-  };
-  entries.forEach(visit);
-  return [...seen];
 }
 
 // The files under `dir`, as paths relative to it.
@@ -99,24 +84,30 @@ for (const name of kModule) {
   copy(join(moduleDir, name), join(site, name));
   shipped.push(name);
 }
-for (const file of moduleGraph(threeDir, kThreeEntries)) {
-  copy(join(threeDir, file), join(site, 'vendor/three', file));
-  shipped.push(join('vendor/three', file));
+for (const name of kPreviewModule) {
+  copy(join(previewModuleDir, name), join(site, name));
+  shipped.push(name);
 }
+const pagePath = join(site, 'index.html');
+writeFileSync(pagePath, withPreloads(site, readFileSync(pagePath, 'utf8'), ['sitewalk_web.wasm']));
+const three = await bundleThree(join(webDir, 'js'), join(site, 'vendor'));
+shipped.push(...three.always.map((path) => join('vendor', path)));
+const listed = {};
 for (const folder of kSiteFiles) {
   const source = join(webDir, folder);
   const target = join(site, folder);
   if (existsSync(source)) copy(source, target);
   mkdirSync(target, { recursive: true });
   const names = readdirSync(target, { withFileTypes: true })
-    .filter((entry) => entry.isFile() && entry.name !== 'index.json')
+    .filter((entry) => entry.isFile() && entry.name !== 'index.json' && !isCompressedCopy(entry.name))
     .map((entry) => entry.name)
     .sort();
   writeFileSync(join(target, 'index.json'), `${JSON.stringify(names)}\n`);
+  listed[folder] = names;
   shipped.push(`${folder}/index.json`, ...names.map((name) => `${folder}/${name}`));
 }
-// A site file dropped into the site folder (its models and sounds beside it) replaces the core's
-// built-in site table; the folder's own listing tells the page whether there is one.
+// A site file dropped into the site folder (its models and sounds in the folders above) replaces
+// the core's built-in site table; the folder's own listing tells the page whether there is one.
 const siteFile = existsSync(join(site, kSiteFile)) ? [kSiteFile] : [];
 writeFileSync(join(site, 'index.json'), `${JSON.stringify(siteFile)}\n`);
 shipped.push('index.json', ...siteFile);
@@ -127,23 +118,42 @@ for (const { src, png } of iconList) {
   writeFileSync(join(site, src), png);
   shipped.push(src);
 }
-const manifest = { ...kManifest, icons: iconList.map(({ png, ...icon }) => icon) };
+// The site file's collection names the guide on a home screen; the page checks the file itself.
+const guide = siteFile.length ? JSON.parse(readFileSync(join(site, kSiteFile), 'utf8')) : {};
+const named = typeof guide.name === 'string' && guide.name !== ''
+  ? { name: guide.name, short_name: guide.shortName || guide.name } : {};
+const manifest = { ...kManifest, ...named, icons: iconList.map(({ png, ...icon }) => icon) };
 writeFileSync(join(site, 'manifest.json'), `${JSON.stringify(manifest, null, 2)}\n`);
 shipped.push('manifest.json');
+// The glTF loader is part of the copy only where there is a model to load; the worker saves it
+// on request for a page whose site file, given by address, names models.
+const loader = three.loader.map((path) => join('vendor', path));
+const optional = listed.models.length > 0 ? [] : loader;
+if (optional.length === 0) shipped.push(...loader);
 
 // The build's id is a hash of all its files and of the worker's code, so that any change makes a
 // new offline copy, and the worker script changes with it, which is how browsers notice a new
 // build.
 const digestOf = (path) => sha256(readFileSync(join(site, path)));
-const files = Object.fromEntries(shipped.sort().map((path) => [path, digestOf(path)]));
+const digests = (paths) => Object.fromEntries(paths.sort().map((path) => [path, digestOf(path)]));
+const files = digests(shipped);
+const optionalFiles = digests(optional);
 const worker = readFileSync(join(webDir, kWorker), 'utf8');
-const build = sha256(JSON.stringify(files) + worker).slice(0, 16);
-const offline = { prefix: kCachePrefix, cache: `${kCachePrefix}${build}`, complete: 'offline-complete' };
+const build = sha256(JSON.stringify([files, optionalFiles]) + worker).slice(0, 16);
+const offline = {
+  prefix: kCachePrefix,
+  cache: `${kCachePrefix}${build}`,
+  kept: `${kCachePrefix}kept`,
+  complete: 'offline-complete',
+  loader: loader.find((path) => path.endsWith(kThreeEntries.loader.file)),
+};
 writeFileSync(join(site, kBuildModule),
               '// The build this page belongs to, and the names of its offline copy.\n' +
               `export const kOffline = ${JSON.stringify(offline)};\n`);
 files[kBuildModule] = digestOf(kBuildModule);
 writeFileSync(join(site, kWorker),
               `const kOffline = ${JSON.stringify(offline)};\n` +
-              `const kFiles = ${JSON.stringify(files, null, 1)};\n\n${worker}`);
+              `const kFiles = ${JSON.stringify(files, null, 1)};\n` +
+              `const kOptionalFiles = ${JSON.stringify(optionalFiles, null, 1)};\n\n${worker}`);
+compressBeside(site, [...Object.keys(files), ...optional, kWorker]);
 console.log(`assembled ${site} (build ${build})`);

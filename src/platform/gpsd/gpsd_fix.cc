@@ -1,4 +1,5 @@
 #include "platform/gpsd/gpsd_fix.h"
+#include "platform/lat_lon.h"
 
 namespace sitewalk {
 namespace {
@@ -6,8 +7,6 @@ namespace {
 constexpr int kMode2d = 2;
 constexpr int kMode3d = 3;
 // The bounds the track readers hold every position to, so that no source of fixes is laxer.
-constexpr double kMaxLatitude = 90;
-constexpr double kMaxLongitude = 180;
 
 float FiniteOr(double value, float fallback) {
   return std::isfinite(value) ? static_cast<float>(value) : fallback;
@@ -18,8 +17,8 @@ float FiniteOr(double value, float fallback) {
 std::optional<LocationFix> UsableFix(const GpsdReport& report) {
   if (report.mode != kMode2d && report.mode != kMode3d) return std::nullopt;
   if (report.time == 0 || !std::isfinite(report.time)) return std::nullopt;
-  if (!(std::fabs(report.latitude) <= kMaxLatitude) ||
-      !(std::fabs(report.longitude) <= kMaxLongitude)) {
+  if (!WithinAxis(report.latitude, kLatitudeAxis) ||
+      !WithinAxis(report.longitude, kLongitudeAxis)) {
     return std::nullopt;
   }
   LocationFix fix;

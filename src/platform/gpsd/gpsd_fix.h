@@ -23,8 +23,6 @@ struct GpsdReport {
 };
 
 // Accuracies reported when gpsd has no error estimate: those a replayed track without one gets.
-inline constexpr float kUnknownHorizontalAccuracy = 5.0f;
-inline constexpr float kUnknownVerticalAccuracy = 8.0f;
 
 // The fix a report makes, or nothing when it is not usable: a usable report has a 2D or 3D mode,
 // a non-zero time, a latitude in [-90, 90] and a longitude in [-180, 180]. No field of the fix is

@@ -175,6 +175,7 @@ LocationFix GpsdLocationDevice::LastFix() const {
 }
 
 void GpsdLocationDevice::Keep(const LocationFix& fix) {
+  if (!TakesFix(fix, maxAccuracyMeters_)) return;
   std::lock_guard lock(mutex_);
   fix_ = fix;
   haveFix_ = true;

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -56,6 +57,8 @@ class GpsdLocationDevice : public LocationDevice {
   void Start(float desiredAccuracyMeters, float updateDistanceMeters) override;
   LocationStatus Status() const override;
   LocationFix LastFix() const override;
+  // Fixes reported coarser than `meters` are dropped as they come (TakesFix); call before Start.
+  void LimitAccuracy(std::optional<float> meters) { maxAccuracyMeters_ = meters; }
 
   bool compassEnabled() const;
 
@@ -85,6 +88,7 @@ class GpsdLocationDevice : public LocationDevice {
   bool compassEnabled_ = false;
   Link link_ = Link::kConnecting;
   LocationFix fix_;
+  std::optional<float> maxAccuracyMeters_;
   // What the previous IsEnabledByUser found; only the app's thread calls it.
   mutable bool answered_ = true;
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/portable_math.h"
+
 namespace sitewalk {
 namespace {
 
@@ -43,14 +45,15 @@ double Random::NextGaussian() {
     hasSpare_ = false;
     return spare_;
   }
-  // Only sqrt and log, both of which IEEE hosts compute alike; no sine or cosine.
+  // The polar method needs no sine or cosine; its log is the portable one, since the C libraries'
+  // logs differ in the last bit between builds. sqrt is exact on every IEEE host.
   double u = 0, v = 0, s = 0;
   do {
     u = 2 * NextUniform() - 1;
     v = 2 * NextUniform() - 1;
     s = u * u + v * v;
   } while (s >= 1 || s == 0);
-  const double factor = std::sqrt(-2 * std::log(s) / s);
+  const double factor = std::sqrt(-2 * portable::Log(s) / s);
   spare_ = v * factor;
   hasSpare_ = true;
   return u * factor;
@@ -63,7 +66,7 @@ double GaussMarkov::Next(Random& random, double dtSeconds) {
     value_ = sigma_ * w;
     return value_;
   }
-  const double a = std::exp(-dtSeconds / tau_);
+  const double a = portable::Exp(-dtSeconds / tau_);
   value_ = a * value_ + sigma_ * std::sqrt(1 - a * a) * w;
   return value_;
 }

@@ -2,16 +2,28 @@
 
 #include <string>
 
-#include <GeographicLib/LocalCartesian.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/local_tangent_plane.h"
+#include "platform/portable_math.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/walker.h"
 
 namespace sitewalk {
+namespace {
+
+// A turn by `degrees` about the unit `axis`, with the portable sine and cosine, so that the camera
+// turns alike on every build.
+glm::quat TurnAbout(double degrees, glm::vec3 axis) {
+  const double half = degrees * (3.14159265358979323846 / 360);
+  return glm::quat(static_cast<float>(portable::Cos(half)),
+                   axis * static_cast<float>(portable::Sin(half)));
+}
+
+}  // namespace
 
 struct SimArDevice::Origin {
-  GeographicLib::LocalCartesian enu;
+  LocalTangentPlane enu;
 };
 
 SimArDevice::SimArDevice(const Walker& walker, const SimClock& clock, SimArConfig config)
@@ -34,7 +46,7 @@ void SimArDevice::GetFeatureDescriptors(ArFeature feature, std::vector<ArFeature
 
 void SimArDevice::BeginSession() {
   const GeoPoint here = walker_.PositionAt(clock_.now);
-  origin_ = std::make_unique<Origin>(Origin{{here.latitude, here.longitude, 0.0}});
+  origin_ = std::make_unique<Origin>(Origin{{here.latitude, here.longitude}});
   segment_.reset();
   trackingSince_ = clock_.now;
   ++sessionsBegun_;
@@ -42,9 +54,14 @@ void SimArDevice::BeginSession() {
 
 glm::vec2 SimArDevice::Ground(size_t point) const {
   const WalkPoint& at = walker_.points()[point];
-  double east = 0, north = 0, up = 0;
-  origin_->enu.Forward(at.latitude, at.longitude, 0.0, east, north, up);
-  return {static_cast<float>(east), static_cast<float>(north)};
+  const LocalTangentPlane::EastNorth ground = origin_->enu.Forward(at.latitude, at.longitude);
+  return {static_cast<float>(ground.east), static_cast<float>(ground.north)};
+}
+
+std::optional<glm::vec2> SimArDevice::GroundAt(double latitude, double longitude) const {
+  if (!origin_) return std::nullopt;
+  const LocalTangentPlane::EastNorth ground = origin_->enu.Forward(latitude, longitude);
+  return glm::vec2(static_cast<float>(ground.east), static_cast<float>(ground.north));
 }
 
 const SimArDevice::Segment& SimArDevice::SegmentFrom(size_t index) const {
@@ -82,8 +99,8 @@ int SimArDevice::TrackedPlaneCount() const {
 glm::quat SimArDevice::Turn(double heading) const {
   // Heading turns clockwise seen from above, which with x east and z north is a positive turn
   // about y; the tilt then pitches the camera about its own x axis.
-  return glm::angleAxis(glm::radians(static_cast<float>(heading)), glm::vec3(0.0f, 1.0f, 0.0f)) *
-         glm::angleAxis(glm::radians(config_.tiltDownDegrees), glm::vec3(1.0f, 0.0f, 0.0f));
+  return TurnAbout(heading, glm::vec3(0.0f, 1.0f, 0.0f)) *
+         TurnAbout(config_.tiltDownDegrees, glm::vec3(1.0f, 0.0f, 0.0f));
 }
 
 Transform SimArDevice::CameraPose() const {

@@ -50,6 +50,10 @@ class SimArDevice : public ArDevice {
   // Before the first session: at eye height above the walker, in the walking direction.
   Transform CameraPose() const override;
 
+  // Where a position on the ground lies in the current session's space: metres east in x, north in
+  // z, as the camera walks; nothing before the first session.
+  std::optional<glm::vec2> GroundAt(double latitude, double longitude) const;
+
   int loaderInitializations() const { return loaderInitializations_; }
   int sessionsBegun() const { return sessionsBegun_; }
   int sessionResets() const { return sessionResets_; }

@@ -26,8 +26,18 @@ LocationStatus SimLocationDevice::Status() const {
 
 LocationFix SimLocationDevice::LastFix() const {
   if (Status() != LocationStatus::kRunning) return {};
-  const WalkPoint* point = walker_.LastPointAt(clock_.now);
-  if (!point) return {};
+  std::optional<std::size_t> at = walker_.LastIndexAt(clock_.now);
+  if (!at) return {};
+  if (config_.maxAccuracyMeters) {
+    if (*at < judged_) judged_ = 0, taken_.reset();
+    for (; judged_ <= *at; ++judged_) {
+      const WalkPoint& judged = walker_.points()[judged_];
+      if (judged.horizontalAccuracy <= *config_.maxAccuracyMeters) taken_ = judged_;
+    }
+    at = taken_;
+    if (!at) return {};
+  }
+  const WalkPoint* point = &walker_.points()[*at];
   return {static_cast<float>(point->latitude),
           static_cast<float>(point->longitude),
           point->altitude,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "platform/location.h"
 
 namespace sitewalk {
@@ -13,6 +16,8 @@ struct SimLocationConfig {
   double warmupSeconds = 1;   // time spent initialising after the first start
   bool failStart = false;     // the start fails once the warm-up is over
   bool neverReady = false;    // stays initialising for ever
+  // Points reported coarser than this many metres are not taken (TakesFix); none: all are.
+  std::optional<float> maxAccuracyMeters{};
 };
 
 // The device location service of the simulated device: it reports the walker's recorded points on
@@ -35,8 +40,9 @@ class SimLocationDevice : public LocationDevice {
   void EnableCompass(bool enabled) override { compassEnabled_ = enabled; }
   void Start(float desiredAccuracyMeters, float updateDistanceMeters) override;
   LocationStatus Status() const override;
-  // While running: the walker's latest recorded point at or before the clock's time, its
-  // coordinates narrowed to float. All zero before the first point and whenever not running.
+  // While running: the walker's latest recorded point at or before the clock's time that the
+  // accuracy limit takes, its coordinates narrowed to float. All zero before the first such point
+  // and whenever not running.
   LocationFix LastFix() const override;
 
   // What the app asked for, for tests and reports.
@@ -56,6 +62,10 @@ class SimLocationDevice : public LocationDevice {
   float desiredAccuracyMeters_ = 0;
   float updateDistanceMeters_ = 0;
   double startTime_ = 0;
+  // How far LastFix has looked through the walker's points and the latest it took, as indices:
+  // the clock only goes forward, so each point is judged once.
+  mutable std::size_t judged_ = 0;
+  mutable std::optional<std::size_t> taken_;
 };
 
 }  // namespace sitewalk

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/portable_math.h"
+
 namespace sitewalk {
 namespace {
 
@@ -14,9 +16,10 @@ double Bearing(const WalkPoint& a, const WalkPoint& b) {
   double lat1 = a.latitude * kDegreesToRadians;
   double lat2 = b.latitude * kDegreesToRadians;
   double dLon = (b.longitude - a.longitude) * kDegreesToRadians;
-  double y = std::sin(dLon) * std::cos(lat2);
-  double x = std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dLon);
-  double degrees = std::atan2(y, x) / kDegreesToRadians;
+  using portable::Cos, portable::Sin;
+  double y = Sin(dLon) * Cos(lat2);
+  double x = Cos(lat1) * Sin(lat2) - Sin(lat1) * Cos(lat2) * Cos(dLon);
+  double degrees = portable::Atan2(y, x) / kDegreesToRadians;
   return degrees < 0 ? degrees + 360.0 : degrees;
 }
 
@@ -99,6 +102,11 @@ const WalkPoint* Walker::LastPointAt(double time) const {
   if (points_.empty() || time < points_.front().time) return nullptr;
   SegmentAt(time);
   return from_;
+}
+
+std::optional<std::size_t> Walker::LastIndexAt(double time) const {
+  if (points_.empty() || time < points_.front().time) return std::nullopt;
+  return SegmentAt(time);
 }
 
 }  // namespace sitewalk

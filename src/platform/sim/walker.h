@@ -4,19 +4,22 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/location.h"
 
 namespace sitewalk {
 
 // One recorded position of the walk.
 struct WalkPoint {
-  double time = 0;               // seconds of the simulated clock at which the walker is here
-  double latitude = 0;           // degrees
-  double longitude = 0;          // degrees
-  float altitude = 0;            // metres
-  float horizontalAccuracy = 5;  // metres
-  float verticalAccuracy = 8;    // metres
-  double timestamp = 0;          // seconds since the Unix epoch, as the receiver stamped the fix
+  double time = 0;       // seconds of the simulated clock at which the walker is here
+  double latitude = 0;   // degrees
+  double longitude = 0;  // degrees
+  float altitude = 0;    // metres
+  float horizontalAccuracy = kUnknownHorizontalAccuracy;  // metres
+  float verticalAccuracy = kUnknownVerticalAccuracy;      // metres
+  double timestamp = 0;  // seconds since the Unix epoch, as the receiver stamped the fix
 };
 
 struct GeoPoint {
@@ -80,6 +83,8 @@ class Walker {
   double HeadingAt(double time) const;
   // The latest point at or before `time`, or nullptr before the first one.
   const WalkPoint* LastPointAt(double time) const;
+  // The index in points() of LastPointAt's point.
+  std::optional<std::size_t> LastIndexAt(double time) const;
 
   const WalkPoints& points() const { return points_.points(); }
   // Adds `point`, no earlier than the last one, at the end: the walk goes on from there.

@@ -5,12 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "placement/built_in_sites.h"
-#include "placement/site_properties.h"
-#include "placement/site_table.h"
-#include "platform/sound_source.h"
+#include "platform/web/drawable_value.h"
 #include "platform/web/page_bridge.h"
+#include "platform/web/page_sites.h"
 #include "platform/web/web_app.h"
+#include "sites/site_file.h"
 
 namespace sitewalk {
 namespace {
@@ -63,6 +62,10 @@ std::unique_ptr<WebApp> CreateApp(val bridge, val config) {
   app.host.ar.raycast = Option(config, "raycast", false);
   app.framesPerSecond = Option(config, "framesPerSecond", app.framesPerSecond);
   if (app.framesPerSecond <= 0) app.framesPerSecond = 60;
+  app.app.zoneHoldSeconds = WalkInUse().zoneHoldSeconds;
+  if (WalkInUse().maxAccuracyMeters) {
+    app.host.maxAccuracyMeters = static_cast<float>(*WalkInUse().maxAccuracyMeters);
+  }
   if (Option<std::string>(config, "controller", "plane") == "coordinates") {
     app.app.controller = PlacementController::kCoordinates;
   }
@@ -91,37 +94,10 @@ void AnchorPoseFromPage(WebApp& app, int id, float x, float y, float z, float qx
   app.SetAnchorPose(id, Pose(x, y, z, qx, qy, qz, qw));
 }
 
-val Triple(glm::vec3 v) {
-  val out = val::array();
-  out.call<void>("push", v.x, v.y, v.z);
-  return out;
-}
-
 val Drawables(const WebApp& app) {
   val out = val::array();
-  for (const SessionObjects::View& view : app.Drawables()) {
-    val drawable = val::object();
-    drawable.set("id", view.id);
-    drawable.set("template", view.templateName);
-    drawable.set("position", Triple(view.sessionPose.position));
-    const glm::quat& q = view.sessionPose.rotation;
-    val rotation = val::array();
-    rotation.call<void>("push", q.x, q.y, q.z, q.w);
-    drawable.set("rotation", rotation);
-    drawable.set("scale", Triple(view.sessionPose.localScale));
-    drawable.set("anchored", view.anchored);
-    if (const SoundSource* sound = view.sound) {
-      val described = val::object();
-      described.set("rolloff", std::string(RolloffModeName(sound->rolloffMode)));
-      described.set("minDistance", sound->minDistance);
-      described.set("maxDistance", sound->maxDistance);
-      described.set("playing", sound->isPlaying());
-      drawable.set("sound", described);
-    } else {
-      drawable.set("sound", val::null());
-    }
-    out.call<void>("push", drawable);
-  }
+  for (const SessionObjects::View& view : app.Drawables())
+    out.call<void>("push", DrawableValue(view));
   return out;
 }
 
@@ -133,74 +109,6 @@ val VisitorGroundPositionOf(const WebApp& app) {
 
 std::string SceneNameOf(const WebApp& app) {
   return app.SceneName();
-}
-
-// A site file is a few levels deep; anything deeper reads as null, which no property accepts.
-constexpr int kMaxSiteValueDepth = 32;
-
-SiteValue SiteValueOf(const val& value, int depth = 0) {
-  using Kind = SiteValue::Kind;
-  SiteValue converted;
-  const std::string type = value.typeOf().as<std::string>();
-  if (value.isNull() || depth > kMaxSiteValueDepth) return converted;
-  if (type == "boolean") {
-    converted.kind = Kind::kBool;
-    converted.flag = value.as<bool>();
-  } else if (type == "number") {
-    converted.kind = Kind::kNumber;
-    converted.number = value.as<double>();
-  } else if (type == "string") {
-    converted.kind = Kind::kString;
-    converted.text = value.as<std::string>();
-  } else if (val::global("Array").call<bool>("isArray", value)) {
-    converted.kind = Kind::kArray;
-    const int length = value["length"].as<int>();
-    for (int i = 0; i < length; ++i) converted.items.push_back(SiteValueOf(value[i], depth + 1));
-  } else if (type == "object") {
-    converted.kind = Kind::kObject;
-    const val keys = val::global("Object").call<val>("keys", value);
-    const int length = keys["length"].as<int>();
-    for (int i = 0; i < length; ++i) {
-      const std::string key = keys[i].as<std::string>();
-      converted.members.emplace_back(key, SiteValueOf(value[key], depth + 1));
-    }
-  }
-  return converted;
-}
-
-// What the page draws and plays for each of `sites`: [{name, model, sound, base, height}], the
-// sound a file name or null, the height in metres or null.
-val PageSites(const std::vector<SiteEntry>& sites) {
-  val out = val::array();
-  for (const SiteEntry& site : sites) {
-    val files = val::object();
-    files.set("name", site.name);
-    files.set("model", site.model);
-    files.set("sound", site.sound ? val(site.sound->file) : val::null());
-    files.set("base", std::string(SiteBaseNameOf(site.base)));
-    files.set("height", site.height ? val(*site.height) : val::null());
-    out.call<void>("push", files);
-  }
-  return out;
-}
-
-// The page's parsed site file made the table of the app created next: {sites: PageSites};
-// {error} with the one-line message for a bad file.
-val UseSitesFromPage(const val& document, const std::string& fileName) {
-  val answer = val::object();
-  Result<std::shared_ptr<const SiteTable>> table =
-      SiteTableFromValue(SiteValueOf(document), fileName);
-  if (!table) {
-    answer.set("error", table.error());
-    return answer;
-  }
-  UseSiteTable(*table);
-  answer.set("sites", PageSites((*table)->sites()));
-  return answer;
-}
-
-val BuiltInSitesForPage() {
-  return PageSites(BuiltInSites());
 }
 
 }  // namespace
@@ -228,7 +136,6 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
   emscripten::function("createApp", &CreateApp);
   emscripten::function("useSites", &UseSitesFromPage);
   emscripten::function("builtInSites", &BuiltInSitesForPage);
-  emscripten::constant("maxSiteFileBytes", static_cast<double>(kMaxSiteFileBytes));
 }
 
 }  // namespace sitewalk

@@ -8,7 +8,7 @@ namespace sitewalk {
 
 WebHost::WebHost(PageBridge& bridge, const WebHostConfig& config)
     : bridge_(bridge),
-      location_(bridge, config.geolocation),
+      location_(bridge, config.geolocation, config.maxAccuracyMeters),
       settings_(bridge),
       permissions_(bridge),
       dialogs_(config.screenWidth, config.screenHeight),

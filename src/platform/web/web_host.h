@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct WebHostConfig {
   int screenWidth = 1080;
   int screenHeight = 2340;
   bool geolocation = true;
+  // Fixes reported coarser than this many metres are not taken (TakesFix); none: all are.
+  std::optional<float> maxAccuracyMeters{};
   WebArCapabilities ar;
 };
 

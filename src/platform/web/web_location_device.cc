@@ -25,8 +25,9 @@ bool Plausible(const PageFix& fix) {
 
 }  // namespace
 
-WebLocationDevice::WebLocationDevice(PageBridge& bridge, bool geolocation)
-    : bridge_(bridge), geolocation_(geolocation) {}
+WebLocationDevice::WebLocationDevice(PageBridge& bridge, bool geolocation,
+                                     std::optional<float> maxAccuracyMeters)
+    : bridge_(bridge), geolocation_(geolocation), maxAccuracyMeters_(maxAccuracyMeters) {}
 
 void WebLocationDevice::EnableCompass(bool enabled) {
   bridge_.EnableCompass(enabled);
@@ -48,9 +49,12 @@ void WebLocationDevice::Deliver(const PageFix& fix) {
   if (status_ == LocationStatus::kStopped || status_ == LocationStatus::kFailed) return;
   if (!Plausible(fix)) return;
   if (status_ == LocationStatus::kRunning && fix.timestamp < last_.timestamp) return;
-  last_ = {static_cast<float>(fix.latitude),         static_cast<float>(fix.longitude),
-           static_cast<float>(fix.altitude),         static_cast<float>(fix.horizontalAccuracy),
-           static_cast<float>(fix.verticalAccuracy), fix.timestamp};
+  const LocationFix taken = {
+      static_cast<float>(fix.latitude),         static_cast<float>(fix.longitude),
+      static_cast<float>(fix.altitude),         static_cast<float>(fix.horizontalAccuracy),
+      static_cast<float>(fix.verticalAccuracy), fix.timestamp};
+  if (!TakesFix(taken, maxAccuracyMeters_)) return;
+  last_ = taken;
   status_ = LocationStatus::kRunning;
 }
 

@@ -25,8 +25,9 @@ struct PageFix {
 class WebLocationDevice : public LocationDevice {
  public:
   // `geolocation`: whether the browser offers location at all; without it location reads as
-  // switched off.
-  WebLocationDevice(PageBridge& bridge, bool geolocation);
+  // switched off. Fixes coarser than `maxAccuracyMeters` are dropped as they come (TakesFix).
+  WebLocationDevice(PageBridge& bridge, bool geolocation,
+                    std::optional<float> maxAccuracyMeters = std::nullopt);
 
   bool IsEnabledByUser() const override { return geolocation_; }
   void EnableCompass(bool enabled) override;
@@ -44,6 +45,7 @@ class WebLocationDevice : public LocationDevice {
  private:
   PageBridge& bridge_;
   bool geolocation_;
+  std::optional<float> maxAccuracyMeters_;
   LocationStatus status_ = LocationStatus::kStopped;
   LocationFix last_;
 };

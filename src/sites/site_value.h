@@ -7,8 +7,8 @@
 
 namespace sitewalk {
 
-// A JSON value as a host's own parser hands it over (nlohmann natively, the page's JSON.parse in
-// the browser), so that one set of rules reads a site file on every host.
+// A JSON value of a site file, as ReadJson builds it and the site file's writer makes one: the
+// same on every host, so that one set of rules reads and writes the file.
 struct SiteValue {
   enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
 

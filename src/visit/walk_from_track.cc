@@ -1,10 +1,11 @@
-#include "cli/walk_from_track.h"
+#include "visit/walk_from_track.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
 #include <cmath>
 #include <deque>
 
+#include "platform/portable_math.h"
 #include "platform/sim/gauss_markov.h"
 
 namespace sitewalk {
@@ -71,9 +72,10 @@ Walk WithFixes(WalkPoints truePath, double noiseMeters, uint64_t seed, double no
     const double dt = fix.time - previousTime;
     previousTime = fix.time;
     double east = eastError.Next(random, dt), north = northError.Next(random, dt);
-    fix.horizontalAccuracy = static_cast<float>(std::hypot(fix.horizontalAccuracy, noiseRadius));
-    double azimuth = std::atan2(east, north) * 180.0 / M_PI;
-    earth.Direct(fix.latitude, fix.longitude, azimuth, std::hypot(east, north), fix.latitude,
+    fix.horizontalAccuracy =
+        static_cast<float>(portable::Hypot(fix.horizontalAccuracy, noiseRadius));
+    double azimuth = portable::Atan2(east, north) * 180.0 / M_PI;
+    earth.Direct(fix.latitude, fix.longitude, azimuth, portable::Hypot(east, north), fix.latitude,
                  fix.longitude);
   }
   return walk;

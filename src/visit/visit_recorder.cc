@@ -1,7 +1,9 @@
-#include "cli/visit_recorder.h"
+#include "visit/visit_recorder.h"
 
 #include <cmath>
 
+#include "placement/ar_obj_placement.h"
+#include "placement/ar_obj_placement_gps.h"
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 
@@ -25,6 +27,11 @@ float YawDegrees(const Transform& transform) {
 }
 
 }  // namespace
+
+std::string ControllerZone(PlacementController controller) {
+  return controller == PlacementController::kPlane ? ARobjPlacement::geoFenceCell
+                                                   : ARobjPlacementGPS::geoFenceCell;
+}
 
 void VisitRecorder::Cloned(SceneObject& clone) {
   PlacementRecord record;

@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "placement/ar_scene_content.h"
 #include "platform/engine_object.h"
 #include "platform/sim/walker.h"
 
@@ -29,6 +30,9 @@ struct PlacementRecord {
   GeoPoint fix;      // the fix the app had then
   std::optional<double> removedAt;
 };
+
+// The cell the scene's controller of that kind has found, at the moment it is asked.
+std::string ControllerZone(PlacementController controller);
 
 // Follows the clones the app makes: when each appeared, how it was placed, when it went.
 class VisitRecorder {
