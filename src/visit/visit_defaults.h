@@ -11,9 +11,7 @@ inline constexpr std::string_view kDefaultPress = "ar@1";
 
 // Noise beyond this is no longer a receiver's error but a jump across a region: 10 km.
 inline constexpr double kMaxGpsNoiseMeters = 10000;
-// A day: beyond it the error no longer drifts within a visit, and an object held that long is
-// never taken away.
+// A day: beyond it the error no longer drifts within a visit.
 inline constexpr double kMaxNoiseTauSeconds = 86400;
-inline constexpr double kMaxZoneHoldSeconds = 86400;
 
 }  // namespace sitewalk

@@ -5,7 +5,6 @@
 #include "platform/sound_source.h"
 
 namespace sitewalk {
-namespace {
 
 using emscripten::val;
 
@@ -14,8 +13,6 @@ val Triple(glm::vec3 v) {
   out.call<void>("push", v.x, v.y, v.z);
   return out;
 }
-
-}  // namespace
 
 val DrawableValue(const SessionObjects::View& view) {
   val drawable = val::object();
