@@ -68,10 +68,13 @@ web: web-site
 	node web/tools/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 # The page in headless chromium, driven by Playwright; the preview's tests compare its log with the
-# native command's.
+# native command's. Each test file drives a browser that draws in software, so a few run at once:
+# more would only stretch every wait on a shared machine.
+PAGE_TEST_JOBS ?= 4
 web-test-page: web-site build
 	cd web && SITEWALK_SITE=$(abspath $(WEB_BUILD))/site \
-	  SITEWALK_CLI=$(abspath $(BUILD))/src/cli/sitewalk node --test test/
+	  SITEWALK_CLI=$(abspath $(BUILD))/src/cli/sitewalk \
+	  node --test --test-concurrency=$(PAGE_TEST_JOBS) test/
 
 # Every test of the browser build: the core under node, then the page in the browser.
 web-test: web-test-core web-test-page

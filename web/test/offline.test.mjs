@@ -227,7 +227,7 @@ test('the browser offers to install the guide: its manifest, icons and worker pa
 async function startsToMenu(visit, status) {
   visit.forgetLines();
   await visit.page.reload();
-  assertLines(await visit.waitForLines(kMenu.length), kMenu);
+  assertLines(await visit.waitForLines(kMenu.length + 1), [...kMenu, kArFeatures]);
   await statusShows(visit.page, status);
 }
 
