@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "geofence/s2_geofence.h"
 #include "geofence/static_locations.h"
-#include "platform/log.h"
 
 namespace {
 

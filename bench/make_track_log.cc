@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/sim/walker.h"
+#include "hosts/sim/walker.h"
 #include "routes/builtin_routes.h"
 #include "tracks/track.h"
 #include "tracks/utc_time.h"

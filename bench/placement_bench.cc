@@ -9,17 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "geofence/s2_cell_id.h"
 #include "geofence/static_locations.h"
+#include "hosts/sim/sim_device.h"
+#include "hosts/sim/walker.h"
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
 #include "placement/built_in_sites.h"
 #include "placement/site_table.h"
-#include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/settings.h"
-#include "platform/sim/sim_device.h"
-#include "platform/sim/walker.h"
 #include "scenes/app_scenes.h"
 
 namespace sitewalk {

@@ -20,8 +20,8 @@
 #include "cli/numbers.h"
 #include "cli/visit.h"
 #include "cli/visit_command.h"
-#include "platform/log.h"
-#include "platform/sim/press_script.h"
+#include "engine/log.h"
+#include "hosts/sim/press_script.h"
 #include "visit/walk_from_track.h"
 
 namespace sitewalk {

@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string>
 
+#include "engine/log.h"
 #include "geofence/s2_cell_id.h"
 #include "geofence/s2_geofence.h"
 #include "geofence/static_locations.h"
-#include "platform/log.h"
 #include "reference_s2.h"
 
 namespace sitewalk {

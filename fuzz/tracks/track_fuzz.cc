@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/sim/walker.h"
+#include "hosts/sim/walker.h"
 #include "tracks/track.h"
 #include "visit/walk_from_track.h"
 

@@ -1,8 +1,8 @@
 #include "ar_session/ar_session_config.h"
 
+#include "engine/ar.h"
+#include "engine/scene_object.h"
 #include "placement/ar_obj_placement.h"
-#include "platform/ar.h"
-#include "platform/scene_object.h"
 
 namespace sitewalk {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/engine.h"
 #include "platform/ar_device.h"
-#include "platform/engine.h"
 #include "platform/host.h"
 
 namespace sitewalk {

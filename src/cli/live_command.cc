@@ -18,13 +18,13 @@
 #include "cli/terminal_text.h"
 #include "cli/visit.h"
 #include "cli/visit_outputs.h"
-#include "platform/engine.h"
-#include "platform/gpsd/gpsd_address.h"
-#include "platform/gpsd/gpsd_location_device.h"
-#include "platform/gpsd/real_time_pacer.h"
+#include "engine/engine.h"
+#include "hosts/gpsd/gpsd_address.h"
+#include "hosts/gpsd/gpsd_location_device.h"
+#include "hosts/gpsd/real_time_pacer.h"
+#include "hosts/sim/settings_location.h"
+#include "hosts/sim/sim_device.h"
 #include "platform/note_sink.h"
-#include "platform/sim/settings_location.h"
-#include "platform/sim/sim_device.h"
 
 namespace sitewalk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace sitewalk {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/log.h"
+#include "engine/log.h"
 
 namespace sitewalk {
 

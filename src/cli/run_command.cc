@@ -5,7 +5,7 @@
 #include "cli/exit_status.h"
 #include "cli/numbers.h"
 #include "cli/visit_replay.h"
-#include "platform/sim/settings_location.h"
+#include "hosts/sim/settings_location.h"
 
 namespace sitewalk {
 

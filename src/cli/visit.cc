@@ -13,12 +13,12 @@
 
 #include "cli/terminal_text.h"
 #include "cli/watched_settings.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
+#include "hosts/sim/settings_location.h"
+#include "hosts/sim/sim_device.h"
+#include "hosts/sim/sqlite_settings_store.h"
 #include "platform/location.h"
 #include "platform/note_sink.h"
-#include "platform/sim/settings_location.h"
-#include "platform/sim/sim_device.h"
-#include "platform/sim/sqlite_settings_store.h"
 #include "scenes/app_scenes.h"
 #include "visit/visit_defaults.h"
 

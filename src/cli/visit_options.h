@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/log_output.h"
-#include "platform/sim/press_script.h"
-#include "platform/sim/sim_device.h"
+#include "hosts/sim/press_script.h"
+#include "hosts/sim/sim_device.h"
 #include "scenes/app_scenes.h"
 
 namespace sitewalk {

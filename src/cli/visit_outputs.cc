@@ -4,7 +4,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/report_input.h"
-#include "platform/sim/sqlite_settings_store.h"
+#include "hosts/sim/sqlite_settings_store.h"
 #include "report/report_html.h"
 
 namespace sitewalk {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/log.h"
+#include "engine/log.h"
 
 namespace sitewalk {
 

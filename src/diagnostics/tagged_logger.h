@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/log.h"
+#include "engine/log.h"
 
 // Every class that logs declares
 //   static constexpr std::string_view kTAG = "ClassName";

@@ -1,9 +1,9 @@
 #include "location/location_content.h"
 
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "location/location_service.h"
 #include "location/update_gps_camera.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
 
 namespace sitewalk {
 

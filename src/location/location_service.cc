@@ -3,7 +3,7 @@
 #include <string>
 
 #include "diagnostics/tagged_logger.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/host.h"
 #include "platform/location.h"
 #include "platform/text_forms.h"

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/engine_object.h"
-#include "platform/log.h"
+#include "engine/component.h"
+#include "engine/engine_object.h"
+#include "engine/log.h"
 
 namespace sitewalk {
 

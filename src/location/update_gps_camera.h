@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/engine_object.h"
-#include "platform/ui.h"
+#include "engine/component.h"
+#include "engine/engine_object.h"
+#include "engine/ui.h"
 
 namespace sitewalk {
 

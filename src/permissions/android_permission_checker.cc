@@ -1,8 +1,8 @@
 #include "permissions/android_permission_checker.h"
 
+#include "engine/engine.h"
 #include "permissions/exit_android_dialog.h"
 #include "permissions/permissions_rationale_android_dialog.h"
-#include "platform/engine.h"
 #include "platform/host.h"
 #include "platform/permissions.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "diagnostics/tagged_logger.h"
-#include "platform/scene_object.h"
+#include "engine/scene_object.h"
 
 namespace sitewalk {
 

@@ -1,7 +1,7 @@
 #include "permissions/exit_android_dialog.h"
 
+#include "engine/engine.h"
 #include "permissions/dialog_layout.h"
-#include "platform/engine.h"
 #include "platform/host.h"
 
 namespace sitewalk {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "engine/engine.h"
 #include "permissions/dialog_layout.h"
 #include "permissions/permission_names.h"
-#include "platform/engine.h"
 #include "platform/host.h"
 #include "platform/permissions.h"
 

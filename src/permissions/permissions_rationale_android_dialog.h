@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "diagnostics/tagged_logger.h"
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace sitewalk {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/ar.h"
+#include "engine/engine.h"
+#include "engine/sound_source.h"
 #include "placement/placement_state.h"
-#include "platform/ar.h"
-#include "platform/engine.h"
-#include "platform/sound_source.h"
 #include "platform/text_forms.h"
 
 namespace sitewalk {

@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/log.h"
+#include "engine/log.h"
 
 namespace sitewalk {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/camera.h"
+#include "engine/engine.h"
 #include "placement/anchored_clone.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
 
 namespace sitewalk {
 namespace {

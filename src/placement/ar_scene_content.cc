@@ -1,12 +1,12 @@
 #include "placement/ar_scene_content.h"
 
+#include "engine/ar.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/maps_service.h"
+#include "engine/sound_source.h"
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
-#include "platform/ar.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/maps_service.h"
-#include "platform/sound_source.h"
 
 namespace sitewalk {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/sound_source.h"
 #include "geofence/static_locations.h"
 #include "placement/site_table.h"
-#include "platform/sound_source.h"
 
 namespace sitewalk {
 

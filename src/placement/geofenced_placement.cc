@@ -6,10 +6,10 @@
 #include <glm/geometric.hpp>
 
 #include "diagnostics/tagged_logger.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
 #include "geofence/static_locations.h"
 #include "location/location_service.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
 #include "platform/text_forms.h"
 
 namespace sitewalk {

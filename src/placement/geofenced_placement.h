@@ -12,12 +12,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/ar.h"
+#include "engine/component.h"
 #include "geofence/s2_geofence.h"
 #include "placement/dispatch_row.h"
 #include "placement/placement_state.h"
 #include "placement/site_table.h"
-#include "platform/ar.h"
-#include "platform/component.h"
 
 namespace sitewalk {
 

@@ -1,6 +1,6 @@
 #include "placement/placement_state.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace sitewalk {
 namespace {

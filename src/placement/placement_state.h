@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/log.h"
+#include "engine/maps_service.h"
+#include "engine/scene_object.h"
 #include "placement/built_in_sites.h"
 #include "placement/site_table.h"
-#include "platform/log.h"
-#include "platform/maps_service.h"
-#include "platform/scene_object.h"
 
 namespace sitewalk {
 

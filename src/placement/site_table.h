@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/sound_source.h"
 #include "geofence/zone_boxes.h"
 #include "placement/dispatch_row.h"
 #include "platform/result.h"
-#include "platform/sound_source.h"
 
 namespace sitewalk {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/sim/sim_device.h"
-#include "platform/web/drawable_value.h"
-#include "platform/web/page_sites.h"
+#include "hosts/sim/sim_device.h"
+#include "hosts/web/drawable_value.h"
+#include "hosts/web/page_sites.h"
 #include "preview/preview_map.h"
 #include "preview/preview_visit.h"
 #include "preview/preview_walk.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/sim/walker.h"
+#include "hosts/sim/walker.h"
 #include "report/map_layout.h"
 #include "report/report.h"
 #include "report/svg_map.h"

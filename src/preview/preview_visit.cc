@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui.h"
+#include "hosts/sim/press_script.h"
 #include "placement/built_in_sites.h"
 #include "placement/site_table.h"
-#include "platform/sim/press_script.h"
-#include "platform/ui.h"
 #include "visit/visit_defaults.h"
 
 namespace sitewalk {

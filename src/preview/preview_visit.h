@@ -7,11 +7,11 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "hosts/sim/sim_device.h"
+#include "hosts/web/session_objects.h"
 #include "platform/settings.h"
-#include "platform/sim/sim_device.h"
-#include "platform/web/session_objects.h"
 #include "scenes/app_scenes.h"
 #include "visit/visit_recorder.h"
 #include "visit/visit_summary.h"

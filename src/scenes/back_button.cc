@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "placement/ar_obj_placement.h"
-#include "platform/engine.h"
 #include "scenes/scene_names.h"
 
 namespace sitewalk {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "diagnostics/tagged_logger.h"
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace sitewalk {
 

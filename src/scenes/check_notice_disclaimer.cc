@@ -1,6 +1,6 @@
 #include "scenes/check_notice_disclaimer.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/host.h"
 #include "platform/settings.h"
 #include "scenes/scene_names.h"

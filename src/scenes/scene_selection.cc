@@ -1,7 +1,7 @@
 #include "scenes/scene_selection.h"
 
+#include "engine/engine.h"
 #include "permissions/permission_names.h"
-#include "platform/engine.h"
 #include "platform/host.h"
 #include "platform/permissions.h"
 #include "platform/settings.h"

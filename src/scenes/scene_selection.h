@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "diagnostics/tagged_logger.h"
+#include "engine/component.h"
+#include "engine/routine.h"
+#include "engine/scene_object.h"
 #include "permissions/android_permission_checker.h"
-#include "platform/component.h"
-#include "platform/routine.h"
-#include "platform/scene_object.h"
 #include "scenes/scene_names.h"
 
 namespace sitewalk {

@@ -1,7 +1,7 @@
 #include "scenes/xr_scene_load.h"
 
+#include "engine/engine.h"
 #include "platform/ar_device.h"
-#include "platform/engine.h"
 #include "platform/host.h"
 
 namespace sitewalk {

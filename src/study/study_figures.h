@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/walker.h"
+#include "hosts/sim/walker.h"
 
 namespace sitewalk {
 

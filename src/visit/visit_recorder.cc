@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
 
 namespace sitewalk {
 namespace {

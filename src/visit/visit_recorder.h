@@ -7,9 +7,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/engine_object.h"
+#include "hosts/sim/walker.h"
 #include "placement/ar_scene_content.h"
-#include "platform/engine_object.h"
-#include "platform/sim/walker.h"
 
 namespace sitewalk {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <deque>
 
+#include "hosts/sim/gauss_markov.h"
 #include "platform/portable_math.h"
-#include "platform/sim/gauss_markov.h"
 
 namespace sitewalk {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sim/walker.h"
+#include "hosts/sim/walker.h"
 #include "tracks/track.h"
 
 namespace sitewalk {

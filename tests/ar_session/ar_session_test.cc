@@ -3,12 +3,12 @@
 
 #include "ar_session/ar_session_config.h"
 #include "ar_session/check_ar_features.h"
+#include "engine/ar.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log_capture.h"
+#include "engine/ui.h"
 #include "placement/ar_obj_placement.h"
-#include "platform/ar.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log_capture.h"
-#include "platform/ui.h"
 #include "test_device.h"
 
 namespace sitewalk {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "diagnostics/my_log_handler.h"
-#include "platform/log_capture.h"
+#include "engine/log_capture.h"
 
 namespace sitewalk {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/log_capture.h"
 #include "geofence/s2_cell_id.h"
 #include "geofence/static_locations.h"
-#include "platform/log_capture.h"
 #include "reference_s2.h"
 
 namespace sitewalk {

@@ -1,4 +1,4 @@
-#include "platform/gpsd/gpsd_address.h"
+#include "hosts/gpsd/gpsd_address.h"
 
 #include <gtest/gtest.h>
 

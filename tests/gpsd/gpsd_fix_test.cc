@@ -1,4 +1,4 @@
-#include "platform/gpsd/gpsd_fix.h"
+#include "hosts/gpsd/gpsd_fix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gpsd/gpsd_location_device.h"
+#include "hosts/gpsd/gpsd_location_device.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "gpsd_rig.h"
-#include "platform/gpsd/gpsd_fix.h"
+#include "hosts/gpsd/gpsd_fix.h"
 
 namespace sitewalk {
 namespace {

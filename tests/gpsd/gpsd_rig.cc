@@ -22,8 +22,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "platform/gpsd/gpsd_address.h"
-#include "platform/gpsd/gpsd_probe.h"
+#include "hosts/gpsd/gpsd_address.h"
+#include "hosts/gpsd/gpsd_probe.h"
 
 extern char** environ;
 

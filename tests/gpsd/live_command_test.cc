@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "gpsd_rig.h"
-#include "platform/sim/settings_location.h"
-#include "platform/sim/sqlite_settings_store.h"
+#include "hosts/sim/settings_location.h"
+#include "hosts/sim/sqlite_settings_store.h"
 #include "scenes/scene_names.h"
 
 namespace sitewalk {

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/log_capture.h"
+#include "hosts/sim/sim_location_device.h"
+#include "hosts/sim/walker.h"
 #include "location/location_content.h"
 #include "location/location_service.h"
-#include "platform/engine.h"
-#include "platform/log_capture.h"
-#include "platform/sim/sim_location_device.h"
-#include "platform/sim/walker.h"
 #include "test_device.h"
 
 namespace sitewalk::testing {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/log_capture.h"
 #include "location_rig.h"
-#include "platform/engine.h"
-#include "platform/log_capture.h"
 #include "test_device.h"
 
 namespace sitewalk {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/ui.h"
 #include "location_rig.h"
-#include "platform/ui.h"
 
 namespace sitewalk {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "engine/engine.h"
+#include "engine/log_capture.h"
 #include "manual_permissions.h"
 #include "permissions/exit_android_dialog.h"
 #include "permissions/permissions_rationale_android_dialog.h"
-#include "platform/engine.h"
-#include "platform/log_capture.h"
 
 namespace sitewalk {
 namespace {

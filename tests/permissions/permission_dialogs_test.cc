@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
+#include "engine/log_capture.h"
 #include "permissions/exit_android_dialog.h"
 #include "permissions/permissions_rationale_android_dialog.h"
-#include "platform/engine.h"
-#include "platform/log_capture.h"
 #include "test_device.h"
 
 namespace sitewalk {

@@ -12,12 +12,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ar_session/ar_session_config.h"
+#include "engine/maps_service.h"
+#include "engine/ui.h"
 #include "geofence/static_locations.h"
 #include "placement/ar_obj_placement.h"
 #include "placement_rig.h"
-#include "platform/maps_service.h"
 #include "platform/text_forms.h"
-#include "platform/ui.h"
 #include "scenes/app_scenes.h"
 
 namespace sitewalk {

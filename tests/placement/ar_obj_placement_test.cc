@@ -8,12 +8,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/ar.h"
+#include "engine/camera.h"
+#include "engine/maps_service.h"
+#include "engine/sound_source.h"
 #include "geofence/static_locations.h"
 #include "placement_rig.h"
-#include "platform/ar.h"
-#include "platform/camera.h"
-#include "platform/maps_service.h"
-#include "platform/sound_source.h"
 
 namespace sitewalk {
 namespace {

@@ -11,11 +11,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/camera.h"
 #include "geofence/s2_cell_id.h"
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
 #include "placement_rig.h"
-#include "platform/camera.h"
 
 namespace sitewalk {
 namespace {

@@ -14,18 +14,18 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/ar.h"
+#include "engine/engine.h"
+#include "engine/log_capture.h"
+#include "engine/maps_service.h"
 #include "geofence/s2_cell_id.h"
 #include "geofence/static_locations.h"
+#include "hosts/sim/sim_ar_device.h"
+#include "hosts/sim/walker.h"
 #include "location/location_service.h"
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
 #include "placement/ar_scene_content.h"
-#include "platform/ar.h"
-#include "platform/engine.h"
-#include "platform/log_capture.h"
-#include "platform/maps_service.h"
-#include "platform/sim/sim_ar_device.h"
-#include "platform/sim/walker.h"
 #include "test_device.h"
 
 namespace sitewalk::testing {

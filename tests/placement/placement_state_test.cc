@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/log_capture.h"
 #include "placement/ar_obj_placement.h"
 #include "placement/ar_obj_placement_gps.h"
 #include "placement_rig.h"
-#include "platform/engine.h"
-#include "platform/log_capture.h"
 
 namespace sitewalk {
 namespace {

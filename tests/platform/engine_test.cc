@@ -1,11 +1,11 @@
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "platform/log_capture.h"
+#include "engine/log_capture.h"
 #include "recording_component.h"
 
 namespace sitewalk {

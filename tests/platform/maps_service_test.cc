@@ -1,8 +1,8 @@
-#include "platform/maps_service.h"
+#include "engine/maps_service.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace sitewalk {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/routine.h"
+#include "engine/routine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace sitewalk {
 namespace {

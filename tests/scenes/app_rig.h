@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log_capture.h"
-#include "platform/sim/press_script.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/log_capture.h"
+#include "engine/ui.h"
+#include "hosts/sim/press_script.h"
 #include "scenes/app_scenes.h"
 #include "scenes/button_names.h"
 #include "test_device.h"

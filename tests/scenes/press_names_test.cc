@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sim/press_script.h"
+#include "hosts/sim/press_script.h"
 #include "scenes/button_names.h"
 
 namespace sitewalk {

@@ -1,4 +1,4 @@
-#include "platform/sim/gauss_markov.h"
+#include "hosts/sim/gauss_markov.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sim/press_script.h"
+#include "hosts/sim/press_script.h"
 
 #include <optional>
 #include <string>

@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sim/settings_location.h"
-#include "platform/sim/sqlite_settings_store.h"
+#include "hosts/sim/settings_location.h"
+#include "hosts/sim/sqlite_settings_store.h"
 
 extern char** environ;
 

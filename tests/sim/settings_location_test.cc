@@ -1,4 +1,4 @@
-#include "platform/sim/settings_location.h"
+#include "hosts/sim/settings_location.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/sim/sqlite_settings_store.h"
+#include "hosts/sim/sqlite_settings_store.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sim/sim_ar_device.h"
+#include "hosts/sim/sim_ar_device.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include <GeographicLib/LocalCartesian.hpp>
 
-#include "platform/sim/sim_clock.h"
-#include "platform/sim/walker.h"
+#include "hosts/sim/sim_clock.h"
+#include "hosts/sim/walker.h"
 
 namespace sitewalk {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/sim/sim_location_device.h"
+#include "hosts/sim/sim_location_device.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <vector>
 
-#include "platform/sim/sim_clock.h"
-#include "platform/sim/walker.h"
+#include "hosts/sim/sim_clock.h"
+#include "hosts/sim/walker.h"
 
 namespace sitewalk {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sim/sim_permissions.h"
+#include "hosts/sim/sim_permissions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/sim/sqlite_settings_store.h"
+#include "hosts/sim/sqlite_settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/sim/settings_location.h"
 #include "platform/note_sink.h"
-#include "platform/sim/settings_location.h"
 
 namespace sitewalk {
 namespace {

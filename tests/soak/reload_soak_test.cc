@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "diagnostics/my_log_handler.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "hosts/sim/press_script.h"
+#include "hosts/sim/sim_device.h"
 #include "platform/settings.h"
-#include "platform/sim/press_script.h"
-#include "platform/sim/sim_device.h"
 #include "scenes/app_scenes.h"
 #include "scenes/scene_names.h"
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
+#include "hosts/sim/sim_device.h"
+#include "hosts/sim/walker.h"
 #include "platform/settings.h"
-#include "platform/sim/sim_device.h"
-#include "platform/sim/walker.h"
 
 namespace sitewalk::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/web/page_bridge.h"
+#include "hosts/web/page_bridge.h"
 
 namespace sitewalk::testing {
 

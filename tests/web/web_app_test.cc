@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fake_page_bridge.h"
+#include "hosts/web/web_app.h"
 #include "platform/transform.h"
-#include "platform/web/web_app.h"
 
 namespace sitewalk {
 namespace {

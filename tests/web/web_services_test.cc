@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "fake_page_bridge.h"
+#include "hosts/web/frame_pacer.h"
+#include "hosts/web/web_location_device.h"
+#include "hosts/web/web_permissions.h"
+#include "hosts/web/web_settings_store.h"
 #include "platform/settings.h"
-#include "platform/web/frame_pacer.h"
-#include "platform/web/web_location_device.h"
-#include "platform/web/web_permissions.h"
-#include "platform/web/web_settings_store.h"
 
 namespace sitewalk {
 namespace {

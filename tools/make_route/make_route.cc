@@ -14,10 +14,10 @@
 #include <fmt/format.h>
 
 #include "builtin_plans.h"
+#include "engine/log.h"
 #include "geofence/s2_cell_id.h"
 #include "geofence/s2_geofence.h"
 #include "geofence/static_locations.h"
-#include "platform/log.h"
 #include "route_builder/gpx_writer.h"
 #include "route_builder/route_path.h"
 #include "route_check.h"

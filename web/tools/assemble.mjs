@@ -15,7 +15,7 @@ import { withPreloads } from './preload.mjs';
 
 const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const repoDir = resolve(webDir, '..');
-const moduleDir = join(repoDir, 'build-web/src/platform/web');
+const moduleDir = join(repoDir, 'build-web/src/hosts/web');
 const site = resolve(process.argv[2] ?? join(repoDir, 'build-web/site'));
 
 const kPage = ['index.html', 'style.css', 'js', 'preview.html', 'preview.css'];

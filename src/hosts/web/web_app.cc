@@ -1,0 +1,119 @@
+#include "hosts/web/web_app.h"
+
+#include <string_view>
+
+#include "engine/ar.h"
+#include "engine/maps_service.h"
+#include "engine/ui.h"
+#include "location/location_service.h"
+
+namespace sitewalk {
+namespace {
+
+struct AnswerName {
+  std::string_view name;
+  PermissionOutcome outcome;
+};
+
+constexpr AnswerName kAnswerNames[] = {
+    {"granted", PermissionOutcome::kGranted},
+    {"denied", PermissionOutcome::kDenied},
+    {"denied-forever", PermissionOutcome::kDeniedForever},
+};
+
+template <typename Kind>
+const Kind* FindComponent(const Engine& engine) {
+  for (const auto& object : engine.objects()) {
+    if (const Kind* component = object->GetComponent<Kind>()) return component;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+WebApp::WebApp(std::unique_ptr<PageBridge> bridge, const WebAppConfig& config)
+    : bridge_(std::move(bridge)),
+      sink_(*bridge_),
+      previousSink_(SetLogSink(&sink_)),
+      host_(*bridge_, config.host),
+      engine_(&host_, config.framesPerSecond),
+      pacer_(config.framesPerSecond) {
+  RegisterAppScenes(engine_, config.app);
+}
+
+WebApp::~WebApp() {
+  SetLogSink(previousSink_);
+}
+
+void WebApp::Boot() {
+  engine_.Boot();
+}
+
+int WebApp::Advance(double nowMs) {
+  if (engine_.quitRequested()) return 0;
+  const int due = pacer_.FramesDue(nowMs);
+  int run = 0;
+  while (run < due && !engine_.quitRequested()) {
+    engine_.Step();
+    ++run;
+  }
+  return run;
+}
+
+void WebApp::Step() {
+  engine_.Step();
+}
+
+bool WebApp::Press(const std::string& objectName) {
+  Button* button = FindButton(engine_, objectName);
+  return button && button->Press();
+}
+
+void WebApp::Tap(float x, float y) {
+  host_.screenDialogs().ScheduleClick(x, y);
+}
+
+void WebApp::BackKey() {
+  engine_.PressKey(KeyCode::kEscape);
+}
+
+void WebApp::Resize(int width, int height) {
+  if (width > 0 && height > 0) host_.screenDialogs().SetScreenSize(width, height);
+}
+
+void WebApp::DeliverFix(const PageFix& fix) {
+  host_.webLocation().Deliver(fix);
+}
+
+void WebApp::DeliverLocationError(int code) {
+  host_.webLocation().DeliverError(code);
+}
+
+void WebApp::DeliverPermissionAnswer(int requestId, const std::string& answer) {
+  for (const AnswerName& known : kAnswerNames) {
+    if (known.name == answer) host_.webPermissions().Answer(requestId, known.outcome);
+  }
+}
+
+void WebApp::SetCameraPose(const Transform& pose) {
+  host_.webAr().SetCameraPose(pose);
+}
+
+void WebApp::SetAnchorPose(int id, const Transform& sessionPose) {
+  host_.sessionObjects().SetAnchorPose(id, sessionPose);
+}
+
+void WebApp::SetTrackedPlanes(int count) {
+  host_.webAr().SetTrackedPlanes(count);
+}
+
+std::optional<glm::vec3> WebApp::VisitorGroundPosition() const {
+  const MapsService* maps = FindComponent<MapsService>(engine_);
+  if (maps == nullptr || !maps->isFloatingOriginSet()) return std::nullopt;
+  const ArSession* session = FindComponent<ArSession>(engine_);
+  const glm::vec3 rig = session ? session->rigOffset() : glm::vec3(0.0f);
+  const LocationReading location = LocationService::Instance();
+  return maps->ToWorldPosition(location.latitude, location.longitude) - rig;
+}
+
+}  // namespace sitewalk
