@@ -20,10 +20,10 @@ const kDriverNoise = /GL Driver Message/;
 // The console's note of a failed request, which names no file: the responses are checked instead.
 const kMissingFile = /^Failed to load resource: /;
 
-// The models the fixture's sites have, which this site does not ship: the 3D view then shows
-// their placeholders. A site without a model of its own has one named after it.
+// The models the fixture's sites name, in the models/ folder beside the file, which this site does
+// not ship: the 3D view then shows their placeholders.
 const kSiteModels = JSON.parse(readFileSync(kSiteFile, 'utf8')).features
-  .map(({ properties }) => properties.model ?? `${properties.name}.glb`);
+  .filter(({ properties }) => properties.model).map(({ properties }) => `models/${properties.model}`);
 
 const dir = mkdtempSync(join(tmpdir(), 'sitewalk-preview-'));
 let browser;
