@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/lat_lon.h"
+
 namespace sitewalk {
 namespace {
 
@@ -49,7 +51,7 @@ void ZoneBoxes::Add(S2CellId cell) {
 }
 
 bool ZoneBoxes::MayContain(double lat, double lon) const {
-  if (unboxed_ || !(std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) return true;
+  if (unboxed_ || !OnEarth(lat, lon)) return true;
   if (!all_.Contains(lat, lon)) return false;
   for (const Box& box : boxes_) {
     if (box.Contains(lat, lon)) return true;

@@ -19,4 +19,9 @@ inline bool WithinAxis(double degrees, const Axis& axis) {
   return std::fabs(degrees) <= axis.limit;
 }
 
+// Whether a latitude and longitude name a point on the Earth as given, not by wrapping round.
+inline bool OnEarth(double latitude, double longitude) {
+  return WithinAxis(latitude, kLatitudeAxis) && WithinAxis(longitude, kLongitudeAxis);
+}
+
 }  // namespace sitewalk

@@ -7,6 +7,8 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/lat_lon.h"
+
 namespace sitewalk {
 namespace {
 
@@ -24,10 +26,6 @@ struct Item {
 // antimeridian lie side by side.
 double Unwrapped(double longitude, double reference) {
   return reference + std::remainder(longitude - reference, 360.0);
-}
-
-bool OnEarth(double latitude, double longitude) {
-  return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
 }
 
 // Where longitudes are unwrapped around: the walk's start, else the first thing to draw.

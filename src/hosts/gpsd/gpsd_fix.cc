@@ -17,10 +17,7 @@ float FiniteOr(double value, float fallback) {
 std::optional<LocationFix> UsableFix(const GpsdReport& report) {
   if (report.mode != kMode2d && report.mode != kMode3d) return std::nullopt;
   if (report.time == 0 || !std::isfinite(report.time)) return std::nullopt;
-  if (!WithinAxis(report.latitude, kLatitudeAxis) ||
-      !WithinAxis(report.longitude, kLongitudeAxis)) {
-    return std::nullopt;
-  }
+  if (!OnEarth(report.latitude, report.longitude)) return std::nullopt;
   LocationFix fix;
   fix.latitude = static_cast<float>(report.latitude);
   fix.longitude = static_cast<float>(report.longitude);

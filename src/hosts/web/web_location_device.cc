@@ -4,13 +4,12 @@
 #include <limits>
 
 #include "hosts/web/page_bridge.h"
+#include "platform/lat_lon.h"
 
 namespace sitewalk {
 namespace {
 
 constexpr int kPermissionDenied = 1;
-constexpr double kMaxLatitude = 90;
-constexpr double kMaxLongitude = 180;
 
 bool FitsFloat(double value) {
   return std::fabs(value) <= std::numeric_limits<float>::max();
@@ -19,8 +18,8 @@ bool FitsFloat(double value) {
 bool Plausible(const PageFix& fix) {
   return FitsFloat(fix.altitude) && FitsFloat(fix.horizontalAccuracy) &&
          FitsFloat(fix.verticalAccuracy) && std::isfinite(fix.timestamp) &&
-         std::fabs(fix.latitude) <= kMaxLatitude && std::fabs(fix.longitude) <= kMaxLongitude &&
-         fix.horizontalAccuracy >= 0 && fix.verticalAccuracy >= 0;
+         OnEarth(fix.latitude, fix.longitude) && fix.horizontalAccuracy >= 0 &&
+         fix.verticalAccuracy >= 0;
 }
 
 }  // namespace
