@@ -6,13 +6,12 @@
 #include <deque>
 
 #include "hosts/sim/gauss_markov.h"
+#include "platform/location.h"
 #include "platform/portable_math.h"
 
 namespace sitewalk {
 namespace {
 
-constexpr float kDefaultHorizontalAccuracy = 5.0f;
-constexpr float kDefaultVerticalAccuracy = 8.0f;
 // Recorded walks usually start with a real date; one without times starts at this instant.
 constexpr double kUntimedStartEpoch = 1779000000.0;
 // A fix's accuracy is the radius that holds the true position with 68 % probability: for a
@@ -42,10 +41,10 @@ class WalkPointMaker {
     walkPoint.longitude = point.longitude;
     walkPoint.altitude = static_cast<float>(point.elevation.value_or(0));
     walkPoint.horizontalAccuracy =
-        point.hdop ? static_cast<float>(*point.hdop * kUereMeters) : kDefaultHorizontalAccuracy;
+        point.hdop ? static_cast<float>(*point.hdop * kUereMeters) : kUnknownHorizontalAccuracy;
     walkPoint.verticalAccuracy = point.verticalAccuracy
                                      ? static_cast<float>(*point.verticalAccuracy)
-                                     : kDefaultVerticalAccuracy;
+                                     : kUnknownVerticalAccuracy;
     return walkPoint;
   }
 
