@@ -4,15 +4,12 @@
 // path are the preview's, since a camera image shows those on a phone.
 import * as THREE from 'three';
 import { createAxes } from '../axes.js';
-import { createModelSource, nameLabel, placeholder, sizeLabel } from '../models.js';
-import { siteLook } from '../site_file.js';
+import { createSceneObjects, dispose } from '../scene_objects.js';
 
 const kGroundColour = 0x7a9a58;
 const kSkyColour = 0xa9cdee;
 const kPathColour = 0xf4f1e8;
 const kGroundMetres = 6000;
-// Between an object's top and its name.
-const kLabelGap = 0.2; // metres
 
 // Engine session space without a compass turn: the XR space of the AR views is three.js's world.
 const axes = createAxes();
@@ -30,14 +27,6 @@ function zoneMesh({ colour, corners }) {
   group.add(new THREE.LineLoop(new THREE.BufferGeometry().setFromPoints(points),
     new THREE.LineBasicMaterial({ color: colour })));
   return group;
-}
-
-function dispose(object) {
-  object.traverse((part) => {
-    part.geometry?.dispose();
-    part.material?.map?.dispose();
-    part.material?.dispose();
-  });
 }
 
 // `controller`: 'plane' or 'coordinates', whose placeholders are drawn.
@@ -74,65 +63,8 @@ export function createPreviewView(container, controller) {
   new ResizeObserver(resize).observe(container);
   resize();
 
-  const modelOf = createModelSource();
-  // drawable id -> {holder, label, box (the holder's content in its own axes), look}
-  const shown = new Map();
-  const drawn = new THREE.Box3();
-  const centre = new THREE.Vector3();
-  const lift = new THREE.Vector3();
-  const setContent = (entry, content) => {
-    content.updateMatrixWorld(true);
-    entry.box.setFromObject(content);
-    entry.holder.clear();
-    entry.holder.add(content);
-  };
-  // A model of unknown units made `height` metres tall before the scale; otherwise as it comes.
-  const fitted = (model, height) => {
-    if (height === null) return model;
-    const size = new THREE.Box3().setFromObject(model).getSize(new THREE.Vector3());
-    if (size.y > 0) model.scale.multiplyScalar(height / size.y);
-    const group = new THREE.Group();
-    group.add(model);
-    return group;
-  };
-  const add = (id, template) => {
-    const look = siteLook(template);
-    const entry = {
-      holder: new THREE.Group(), label: nameLabel(template), box: new THREE.Box3(), look,
-    };
-    setContent(entry, placeholder(template, controller, look));
-    modelOf(template).then((model) => {
-      if (!model || shown.get(id) !== entry) return;
-      setContent(entry, fitted(model, look.height));
-    });
-    shown.set(id, entry);
-    scene.add(entry.holder, entry.label);
-    return entry;
-  };
-  const remove = (id) => {
-    const { holder, label } = shown.get(id);
-    scene.remove(holder, label);
-    dispose(holder);
-    dispose(label);
-    shown.delete(id);
-  };
-  // As the AR view does: a sculpture whose site stands on the ground is set on it (the simulated
-  // session's floor, at height 0), the others keep their origin at the placement point.
-  const place = ({ holder, label, box, look }, { position, rotation, scale }) => {
-    holder.position.fromArray(position);
-    holder.quaternion.fromArray(rotation);
-    holder.scale.fromArray(scale);
-    holder.updateMatrixWorld();
-    drawn.copy(box).applyMatrix4(holder.matrixWorld);
-    if (look.base === 'ground' && !drawn.isEmpty()) {
-      lift.set(0, -drawn.min.y, 0);
-      holder.position.add(lift);
-      drawn.translate(lift);
-    }
-    drawn.getCenter(centre);
-    sizeLabel(label, Math.max(drawn.max.x - drawn.min.x, drawn.max.z - drawn.min.z));
-    label.position.set(centre.x, drawn.max.y + kLabelGap + label.scale.y / 2, centre.z);
-  };
+  // Placed as the AR view places them, on the simulated session's floor at height 0.
+  const objects = createSceneObjects(scene, controller);
 
   return {
     // The zones and the walk of the AR session now running ({zones: [{colour, corners}], path}
@@ -156,17 +88,12 @@ export function createPreviewView(container, controller) {
       const items = state.objects.map((object) => ({
         ...object, ...axes.toXr(object.position, object.rotation),
       }));
-      const live = new Set();
-      for (const item of items) {
-        live.add(item.id);
-        place(shown.get(item.id) ?? add(item.id, item.template), item);
-      }
-      for (const id of [...shown.keys()]) if (!live.has(id)) remove(id);
+      objects.sync(items);
       renderer.render(scene, camera);
       return { items, listener: eye };
     },
     clear() {
-      for (const id of [...shown.keys()]) remove(id);
+      objects.clear();
       this.setGround(null);
     },
   };
