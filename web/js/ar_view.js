@@ -6,12 +6,13 @@
 // start" screen shown whenever the AR scene is on without a session.
 import { createSensorSource } from './sensor_session.js';
 import { createSound } from './sound.js';
-import { createArView as createXrView } from './xr_session.js';
+import { createXrSource } from './xr_session.js';
 
 const kArScene = 'MainARScene';
 // After a reset the session is taken to have lost its planes: none are reported for this long,
 // then what it tracks counts again, as found anew.
 const kReacquireMs = 1000;
+const kSources = { webxr: createXrSource, sensors: createSensorSource };
 
 // A large target in the middle of the screen, leaving the cell label above and the scene's
 // buttons below within reach.
@@ -77,19 +78,29 @@ function liftOverlay(overlayRoot, lifted) {
 // runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
 // resume() puts the loop back on the window's frames after a session.
 export function createArView({ app, overlayRoot, messages, view, controller, alignToCompass }) {
-  if (view === 'webxr') {
-    return createXrView({ app, overlayRoot, messages, supported: true, controller, alignToCompass });
-  }
-  const sceneViewModule = view ? import('./scene_view.js') : null;
+  // Loaded ahead of the first session. A load that fails is reported when a session needs it,
+  // and tried again at the next.
+  let sceneViewModule = null;
+  const loadSceneView = () => {
+    const loading = import('./scene_view.js');
+    loading.catch(() => {
+      if (sceneViewModule === loading) sceneViewModule = null;
+    });
+    sceneViewModule = loading;
+    return loading;
+  };
+  if (view) loadSceneView();
   let sceneView = null;
   const sound = createSound();
   let loop = null;
   let session = null; // { ready: Promise<boolean>, end() } from the tap on
   let framing = false;
   let closed = false;
-  let endingHere = false;
   let scene = '';
   let reacquireUntil = -Infinity;
+  // What was last drawn: the core's drawables as of their revision, in the drawing's axes as
+  // turned then.
+  let drawn = null;
   const message = createMessage();
 
   const tapScreen = createTapScreen(() => startFromTap());
@@ -101,9 +112,12 @@ export function createArView({ app, overlayRoot, messages, view, controller, ali
   const host = {
     app,
     overlayRoot,
+    messages,
     alignToCompass,
-    sceneView: async ({ immersive }) =>
-      (sceneView ??= (await sceneViewModule).createSceneView({ immersive, controller })),
+    // The drawing's module, and the drawing made from it once for the page.
+    sceneViewModule: () => sceneViewModule ?? loadSceneView(),
+    sceneView: (module, { immersive }) =>
+      (sceneView ??= module.createSceneView({ immersive, controller })),
     lift: (lifted) => liftOverlay(overlayRoot, lifted),
     showCompassNotice: () => showCompassNotice(overlayRoot),
     // One short text on the page; null hides it.
@@ -116,35 +130,40 @@ export function createArView({ app, overlayRoot, messages, view, controller, ali
     framesBegun() { framing = true; },
     // Every frame, once the session has told the core what it tracks: the core's frames, then
     // what it holds drawn and heard, in the drawing's space through `axes` (the camera's pose
-    // there is `listener`, null when unknown; the ground at height `ground`). `withDrawables`
-    // sees the core's drawables first. Nothing once the app has quit.
+    // there is `listener`, null when unknown; the ground at height `ground`). The drawables
+    // cross from the core only when they changed, or `axes` turned; `withDrawables` sees them
+    // then. Nothing once the app has quit.
     draw(time, axes, listener, ground, withDrawables) {
       if (!loop.step(time)) return;
-      const drawables = app.drawables();
-      withDrawables?.(drawables);
-      const items = drawables.map((drawable) => ({
-        ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
-      }));
-      sceneView.sync(items, ground);
-      if (listener) sound.sync(items, listener);
+      const revision = app.drawablesRevision();
+      if (revision !== drawn?.revision || axes.alignment() !== drawn.alignment) {
+        const drawables = app.drawables();
+        withDrawables?.(drawables);
+        const items = drawables.map((drawable) => ({
+          ...drawable, ...axes.toXr(drawable.position, drawable.rotation),
+        }));
+        drawn = { revision, alignment: axes.alignment(), items };
+      }
+      sceneView.sync(drawn.items, ground);
+      if (listener) sound.sync(drawn.items, listener);
       sceneView.render();
     },
-    // The session ended, by the app or (for an immersive one) by the system.
-    ended() {
+    // The session ended, by the app or by the system: `backPressed` when the visitor left it
+    // with the back gesture.
+    ended(backPressed = false) {
       sceneView?.setFrameLoop(null);
       sceneView?.clear();
       sound.stopAll();
+      drawn = null;
       liftOverlay(overlayRoot, false);
       session = null;
       framing = false;
-      // Ended by the system (the back gesture), not by the app: the visitor pressed back.
-      if (!endingHere && app.sceneName() === kArScene) app.backKey();
-      endingHere = false;
+      if (backPressed && app.sceneName() === kArScene) app.backKey();
       loop.resume();
       refreshTapScreen();
     },
   };
-  const source = view ? createSensorSource(host) : null;
+  const source = view ? kSources[view](host) : null;
 
   // Call inside the tap's own event handler: the browser opens the camera only there.
   function startFromTap() {
@@ -161,9 +180,7 @@ export function createArView({ app, overlayRoot, messages, view, controller, ali
   }
 
   function end() {
-    if (!session) return;
-    endingHere = true;
-    session.end();
+    session?.end();
   }
 
   return {

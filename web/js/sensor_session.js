@@ -72,7 +72,7 @@ export function createSensorSource(host) {
         return false;
       }
       try {
-        sceneView ??= await host.sceneView({ immersive: false });
+        sceneView ??= host.sceneView(await host.sceneViewModule(), { immersive: false });
       } catch {
         // No WebGL, or the drawing's module did not load (each says so on the console): the
         // camera goes, the walk goes on.
