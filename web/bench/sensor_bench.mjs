@@ -41,7 +41,7 @@ const visit = await newSensorPage(browser, { phone: 'android', heading: 0, posit
 await visit.context.addInitScript(timeFrames);
 await visit.open();
 await visit.page.evaluate(async () => {
-  const { Scene } = await import('/vendor/three/build/three.module.js');
+  const { Scene } = await import('three');
   let renderStart = 0;
   Scene.prototype.onBeforeRender = () => { renderStart = performance.now(); };
   Scene.prototype.onAfterRender = () => { window.__bench.drawing += performance.now() - renderStart; };

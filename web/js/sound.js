@@ -49,7 +49,8 @@ export function createSound() {
   const buffers = new Map();
   const voices = new Map(); // drawable id -> { template, panner, source }
   let heardItems = null; // the items the sources were last set from
-  let heardPose = null; // the listener's last [x, y, z, qx, qy, qz, qw]
+  // The listener's last position and orientation, [x, y, z, qx, qy, qz, qw]; NaN until set.
+  const heardPose = new Float64Array(7).fill(NaN);
 
   const unlock = () => {
     context ??= new AudioContext();
@@ -91,6 +92,17 @@ export function createSound() {
     });
   };
 
+  // Notes `listener`'s pose; false when it is the one last heard from.
+  const heard = ({ position, rotation }) => {
+    let changed = false;
+    for (let i = 0; i < 7; ++i) {
+      const value = i < 3 ? position[i] : rotation[i - 3];
+      if (value !== heardPose[i]) changed = true;
+      heardPose[i] = value;
+    }
+    return changed;
+  };
+
   // Read by the tests: what plays, with which distance settings.
   window.__sitewalkSound = {
     panners: () => [...voices.values()].map(({ template, panner }) => ({
@@ -120,9 +132,7 @@ export function createSound() {
         }
         for (const id of [...voices.keys()]) if (!playing.has(id)) stop(id);
       }
-      const pose = [...listener.position, ...listener.rotation];
-      if (heardPose && pose.every((value, i) => value === heardPose[i])) return;
-      heardPose = pose;
+      if (!heard(listener)) return;
       const { listener: l } = context;
       [l.positionX.value, l.positionY.value, l.positionZ.value] = listener.position;
       [l.forwardX.value, l.forwardY.value, l.forwardZ.value] = rotate(listener.rotation, [0, 0, -1]);
