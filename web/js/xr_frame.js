@@ -52,9 +52,9 @@ export function createXrFrames(host, tracking) {
 
   // The camera's pose for the sound, in the reference space; kept from frame to frame.
   const listener = { position: [0, 0, 0], rotation: [0, 0, 0, 1] };
-  const heard = (pose) => {
-    if (!pose) return null;
-    const { position: p, orientation: q } = pose.transform;
+  const heard = (transform) => {
+    if (!transform) return null;
+    const { position: p, orientation: q } = transform;
     listener.position[0] = p.x;
     listener.position[1] = p.y;
     listener.position[2] = p.z;
@@ -73,17 +73,17 @@ export function createXrFrames(host, tracking) {
     startedAt ??= time;
     current = frame;
     const pose = frame.getViewerPose(space);
+    const transform = pose?.transform ?? null;
     if (pose && align(pose, time)) {
-      const { position, rotation } = axes.toSession(pose.transform.position,
-                                                    pose.transform.orientation);
+      const { position, rotation } = axes.toSession(transform.position, transform.orientation);
       app.setCameraPose(...position, ...rotation);
     }
     const count = countPlanes(frame, time);
     app.setTrackedPlanes(count);
     hintPlanes(count, time);
-    seen.viewerHeight = pose ? pose.transform.position.y : null;
+    seen.viewerHeight = transform ? transform.position.y : null;
     ground.update(frame, space, seen);
     anchors?.update(frame, space);
-    host.draw(time, axes, heard(pose), ground.height(), syncAnchors);
+    host.draw(time, axes, heard(transform), ground.height(), syncAnchors);
   };
 }
