@@ -122,6 +122,12 @@ test('without a compass reading the view runs unaligned and says so', async () =
   const visit = await startOutside({ query: '?controller=coordinates', position: kWestOfZone });
   await visit.page.locator('#xr-compass-notice').waitFor();
   assert.match(await visit.page.locator('#xr-compass-notice').textContent(), /not turned to north/);
+  // The notice stands just above the scene's buttons, which keep their place at the bottom.
+  const notice = await visit.page.locator('#xr-compass-notice').boundingBox();
+  const buttons = await visit.page.locator('#buttons').boundingBox();
+  const { height } = visit.page.viewportSize();
+  assert.ok(notice.y + notice.height <= buttons.y, 'notice above the buttons');
+  assert.ok(buttons.y + buttons.height > 0.9 * height, `buttons at ${buttons.y} of ${height}`);
   await walkTo(visit, kWestOfChimera2, /^ARobjPlacement: Obj Chimera2 placed at /);
   assert.deepEqual(pageProblems(visit), []);
   await visit.close();
