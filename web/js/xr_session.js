@@ -134,6 +134,7 @@ export function createXrSource(host) {
     return {
       ready: begin(),
       end() {
+        if (ending) return;
         ending = true;
         session?.end();
       },
