@@ -8,7 +8,6 @@ import { createSensorSource } from './sensor_session.js';
 import { createSound } from './sound.js';
 import { createArView as createXrView } from './xr-session.js';
 
-const kArScene = 'MainARScene';
 // After a reset the session is taken to have lost its planes: none are reported for this long,
 // then what it tracks counts again, as found anew.
 const kReacquireMs = 1000;
@@ -71,14 +70,19 @@ function liftOverlay(overlayRoot, lifted) {
     : { position: '', inset: '', zIndex: '', background: '' });
 }
 
-// `view`: 'webxr', 'sensors', or null where the browser offers neither. `controller`: 'plane' or
-// 'coordinates', whose objects are drawn. `alignToCompass`: turn session space so that engine +z
-// is north (the coordinates controller). The frame loop hands its step over with
+// `view`: 'webxr', 'sensors', or null where the browser offers neither. `controller`: the core's
+// controller ({name, atCoordinates}) whose objects are drawn. `alignToCompass`: turn session space
+// so that engine +z is north (the coordinates controller). `arScene`: the AR scene's name, the
+// scene a session belongs to. The frame loop hands its step over with
 // runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
 // resume() puts the loop back on the window's frames after a session.
-export function createArView({ app, overlayRoot, messages, view, controller, alignToCompass }) {
+export function createArView({
+  app, overlayRoot, messages, view, controller, alignToCompass, arScene,
+}) {
   if (view === 'webxr') {
-    return createXrView({ app, overlayRoot, messages, supported: true, controller, alignToCompass });
+    return createXrView({
+      app, overlayRoot, messages, supported: true, controller, alignToCompass, arScene,
+    });
   }
   const sceneViewModule = view ? import('./scene-view.js') : null;
   let sceneView = null;
@@ -94,7 +98,7 @@ export function createArView({ app, overlayRoot, messages, view, controller, ali
 
   const tapScreen = createTapScreen(() => startFromTap());
   const refreshTapScreen = () => {
-    tapScreen.hidden = !(view && !closed && scene === kArScene && !session);
+    tapScreen.hidden = !(view && !closed && scene === arScene && !session);
   };
 
   // What a session of either kind is given.
@@ -138,7 +142,7 @@ export function createArView({ app, overlayRoot, messages, view, controller, ali
       session = null;
       framing = false;
       // Ended by the system (the back gesture), not by the app: the visitor pressed back.
-      if (!endingHere && app.sceneName() === kArScene) app.backKey();
+      if (!endingHere && app.sceneName() === arScene) app.backKey();
       endingHere = false;
       loop.resume();
       refreshTapScreen();
@@ -180,7 +184,7 @@ export function createArView({ app, overlayRoot, messages, view, controller, ali
     },
     // The current scene, after every UI change: leaving the AR scene ends the session.
     sceneChanged(name) {
-      if (scene === kArScene && name !== kArScene) {
+      if (scene === arScene && name !== arScene) {
         end();
         host.showMessage(null);
       }

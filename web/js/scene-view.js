@@ -28,7 +28,7 @@ function dispose(object) {
 const kLabelGap = 0.2; // metres
 
 // `immersive` (the default): drawn into an immersive session, else on the page. `controller`:
-// 'plane' or 'coordinates', whose placeholders are drawn.
+// the core's controller ({name, atCoordinates}) whose placeholders are drawn.
 export function createSceneView({ immersive = true, controller }) {
   const renderer = new THREE.WebGLRenderer({ alpha: true, antialias: true });
   renderer.setPixelRatio(devicePixelRatio);

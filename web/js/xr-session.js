@@ -8,7 +8,6 @@ import { watchCompass } from './compass.js';
 import { createGround } from './ground.js';
 import { createSound } from './sound.js';
 
-const kArScene = 'MainARScene';
 const kSessionInit = (root) => ({
   requiredFeatures: ['hit-test'],
   optionalFeatures: ['plane-detection', 'anchors', 'dom-overlay', 'local-floor'],
@@ -73,13 +72,13 @@ function liftOverlay(overlayRoot, lifted) {
     : { position: '', inset: '', zIndex: '', background: '' });
 }
 
-// `supported`: the browser offers immersive AR. `controller`: 'plane' or 'coordinates', whose
-// objects are drawn. `alignToCompass`: turn session space so that engine +z is north (the
-// coordinates controller). The frame loop hands its step over with runFrames(step, resume):
-// step(nowMs) advances the core and returns false once the app quits; resume() puts the loop
-// back on the window's frames after a session.
+// `supported`: the browser offers immersive AR. `controller`: the core's controller ({name,
+// atCoordinates}) whose objects are drawn. `alignToCompass`: turn session space so that engine +z
+// is north (the coordinates controller). `arScene`: the AR scene's name. The frame loop hands its
+// step over with runFrames(step, resume): step(nowMs) advances the core and returns false once the
+// app quits; resume() puts the loop back on the window's frames after a session.
 export function createArView({
-  app, overlayRoot, messages, supported, controller, alignToCompass,
+  app, overlayRoot, messages, supported, controller, alignToCompass, arScene,
 }) {
   // Loaded ahead of the first session. A load that fails is reported when a session needs it,
   // and tried again at the next.
@@ -107,7 +106,7 @@ export function createArView({
 
   const tapScreen = createTapScreen(() => startFromTap());
   const refreshTapScreen = () => {
-    tapScreen.hidden = !(supported && !closed && scene === kArScene && !session && !starting);
+    tapScreen.hidden = !(supported && !closed && scene === arScene && !session && !starting);
   };
 
   const countPlanes = (frame, time) => {
@@ -196,7 +195,7 @@ export function createArView({
     session = null;
     liftOverlay(overlayRoot, false);
     // Ended by the system (the back gesture), not by the app: the visitor pressed back.
-    if (!endingHere && app.sceneName() === kArScene) app.backKey();
+    if (!endingHere && app.sceneName() === arScene) app.backKey();
     endingHere = false;
     loop.resume();
     refreshTapScreen();
@@ -304,7 +303,7 @@ export function createArView({
     },
     // The current scene, after every UI change: leaving the AR scene ends the session.
     sceneChanged(name) {
-      if (scene === kArScene && name !== kArScene) end();
+      if (scene === arScene && name !== arScene) end();
       scene = name;
       refreshTapScreen();
     },

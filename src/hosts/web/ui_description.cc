@@ -104,6 +104,8 @@ std::string DescribeUi(const Engine& engine, const DialogPassRecord& pass, int s
       Separate(buttons, firstButton);
       buttons += "{\"object\":";
       AppendString(buttons, object->name());
+      buttons += ",\"caption\":";
+      AppendString(buttons, button->caption());
       buttons += button->interactable() ? ",\"interactable\":true}" : ",\"interactable\":false}";
     }
   }

@@ -40,7 +40,7 @@ function dispose(object) {
   });
 }
 
-// `controller`: 'plane' or 'coordinates', whose placeholders are drawn.
+// `controller`: the core's controller ({name, atCoordinates}) whose placeholders are drawn.
 export function createPreviewView(container, controller) {
   const renderer = new THREE.WebGLRenderer({ antialias: true });
   renderer.setPixelRatio(devicePixelRatio);
