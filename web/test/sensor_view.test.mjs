@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { assertLines, kSite, startBrowser } from '../harness/browser.mjs';
 import { placeholderColour } from '../harness/core.mjs';
-import { newSensorPage } from '../harness/sensor-harness.mjs';
-import { colourRegion, screenChange } from '../harness/xr-harness.mjs';
+import { newSensorPage } from '../harness/sensor_harness.mjs';
+import { colourRegion, screenChange } from '../harness/xr_harness.mjs';
 
 const kNoZone = { latitude: 44.4985, longitude: 11.2855, accuracy: 5 };
 const kReset = 'ARSessionConfig: Session Resetted';
