@@ -11,6 +11,7 @@ import { placeholderColour } from '../harness/core.mjs';
 import { boxGlb } from '../harness/glb.mjs';
 import { assembleSite } from '../harness/sites.mjs';
 import { colourRegion, framesPass, newXrPage } from '../harness/xr_harness.mjs';
+import { authorLook } from '../js/models.js';
 import { serve } from '../tools/serve.mjs';
 
 // For each park site, where the park walk enters its zone: the walk's last point before the zone,
