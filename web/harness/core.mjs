@@ -13,6 +13,7 @@ const core = await createSitewalkModule({
 
 export const facts = core.facts();
 
-const placeholders = new Map(core.builtInSites().map(({ name, placeholder }) => [name, placeholder]));
+const placeholders =
+  new Map(core.builtInSites().map(({ name, placeholder }) => [name, placeholder]));
 // The colour the page draws the built-in site `name` in without its model.
 export const placeholderColour = (name) => placeholders.get(name).colour;
