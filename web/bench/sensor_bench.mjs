@@ -4,7 +4,7 @@
 // time from the tap to the camera's first picture on screen.
 //   node web/bench/sensor_bench.mjs        (after node web/tools/assemble.mjs)
 import { kSite, startBrowser } from '../harness/browser.mjs';
-import { newSensorPage } from '../harness/sensor-harness.mjs';
+import { newSensorPage } from '../harness/sensor_harness.mjs';
 import { reportFrames as report } from './frame_times.mjs';
 
 const kFrames = 300;

@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { kSite, siteDir, startBrowser } from '../harness/browser.mjs';
-import { newXrPage } from '../harness/xr-harness.mjs';
+import { newXrPage } from '../harness/xr_harness.mjs';
 import { reportFrames as report } from './frame_times.mjs';
 
 const kFrames = 300;

@@ -6,7 +6,7 @@
 // start" screen shown whenever the AR scene is on without a session.
 import { createSensorSource } from './sensor_session.js';
 import { createSound } from './sound.js';
-import { createArView as createXrView } from './xr-session.js';
+import { createArView as createXrView } from './xr_session.js';
 
 const kArScene = 'MainARScene';
 // After a reset the session is taken to have lost its planes: none are reported for this long,
@@ -80,7 +80,7 @@ export function createArView({ app, overlayRoot, messages, view, controller, ali
   if (view === 'webxr') {
     return createXrView({ app, overlayRoot, messages, supported: true, controller, alignToCompass });
   }
-  const sceneViewModule = view ? import('./scene-view.js') : null;
+  const sceneViewModule = view ? import('./scene_view.js') : null;
   let sceneView = null;
   const sound = createSound();
   let loop = null;

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { assertLines, kSite, startBrowser } from '../harness/browser.mjs';
-import { newSensorPage } from '../harness/sensor-harness.mjs';
-import { colourRegion, screenChange } from '../harness/xr-harness.mjs';
+import { newSensorPage } from '../harness/sensor_harness.mjs';
+import { colourRegion, screenChange } from '../harness/xr_harness.mjs';
 import { kPlaceholders } from '../js/models.js';
 
 const kNoZone = { latitude: 44.4985, longitude: 11.2855, accuracy: 5 };

@@ -10,7 +10,7 @@ import { kSiteCell } from '../harness/app_lines.mjs';
 import { kSite, startBrowser } from '../harness/browser.mjs';
 import { assembleSite } from '../harness/sites.mjs';
 import { boxGlb } from '../harness/glb.mjs';
-import { hueDistance, newXrPage, screenChange } from '../harness/xr-harness.mjs';
+import { hueDistance, newXrPage, screenChange } from '../harness/xr_harness.mjs';
 import { serve } from '../tools/serve.mjs';
 
 const kNoZone = { latitude: 44.4985, longitude: 11.2855, accuracy: 5 };

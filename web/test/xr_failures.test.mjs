@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { startBrowser } from '../harness/browser.mjs';
-import { newXrPage } from '../harness/xr-harness.mjs';
+import { newXrPage } from '../harness/xr_harness.mjs';
 
 const kNoZone = { latitude: 44.4985, longitude: 11.2855, accuracy: 5 };
 const kChimera2 = { latitude: 44.499138, longitude: 11.286334, accuracy: 5 };
@@ -71,7 +71,7 @@ function findNoGround() {
 const kFailures = [
   { name: 'a refused hit-test source', features: kHitTestOnly, faults: [refuseHitTests],
     message: 'ar-tracking', says: /would not track the ground/ },
-  { name: 'a page module that does not load', block: '**/js/scene-view.js',
+  { name: 'a page module that does not load', block: '**/js/scene_view.js',
     message: 'ar-module', says: /part of the guide did not load/ },
   { name: 'no WebGL context', faults: [refuseWebGl],
     message: 'ar-webgl', says: /no 3D drawing/ },
@@ -105,11 +105,11 @@ for (const { name, features, faults, block, message, says } of kFailures) {
 
 test('a page module that did not load is loaded again at the next tap', async () => {
   const visit = await newXrPage(browser, { position: kNoZone });
-  await visit.context.route('**/js/scene-view.js', (route) => route.abort());
+  await visit.context.route('**/js/scene_view.js', (route) => route.abort());
   await visit.open();
   await visit.page.locator('#xr-start').click();
   await visit.page.locator('[data-message="ar-module"]').waitFor();
-  await visit.context.unroute('**/js/scene-view.js');
+  await visit.context.unroute('**/js/scene_view.js');
   await visit.tapToStart();
   assert.equal(await visit.page.locator('#messages .message').count(), 0);
   await visit.close();

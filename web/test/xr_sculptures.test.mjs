@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 import { startBrowser } from '../harness/browser.mjs';
 import { boxGlb } from '../harness/glb.mjs';
 import { assembleSite } from '../harness/sites.mjs';
-import { colourRegion, framesPass, newXrPage } from '../harness/xr-harness.mjs';
+import { colourRegion, framesPass, newXrPage } from '../harness/xr_harness.mjs';
 import { authorLook, kPlaceholders } from '../js/models.js';
 import { serve } from '../tools/serve.mjs';
 

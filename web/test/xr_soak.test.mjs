@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { startBrowser } from '../harness/browser.mjs';
-import { newXrPage } from '../harness/xr-harness.mjs';
+import { newXrPage } from '../harness/xr_harness.mjs';
 
 const kNoZone = { latitude: 44.4985, longitude: 11.2855, accuracy: 5 };
 const kChimera2 = { latitude: 44.499138, longitude: 11.286334, accuracy: 5 };

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { kSite, startBrowser } from '../harness/browser.mjs';
 import { assembleSite } from '../harness/sites.mjs';
-import { newXrPage } from '../harness/xr-harness.mjs';
+import { newXrPage } from '../harness/xr_harness.mjs';
 import { serve } from '../tools/serve.mjs';
 
 const kNoZone = { latitude: 44.4985, longitude: 11.2855, accuracy: 5 };

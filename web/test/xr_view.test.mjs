@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { assertLines, startBrowser } from '../harness/browser.mjs';
 import { kPlaceholders } from '../js/models.js';
-import { hueDistance, hueOf, newXrPage, screenChange, sessionFrames, waitForSession } from '../harness/xr-harness.mjs';
+import { hueDistance, hueOf, newXrPage, screenChange, sessionFrames, waitForSession } from '../harness/xr_harness.mjs';
 
 // Chimera2's zone (477fd4177c) at its site's coordinates; 16 m west of them, just outside the
 // zone, and 8 m west, inside it; a point in no zone.

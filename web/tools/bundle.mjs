@@ -14,7 +14,7 @@ const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 // The names the page's import map gives each entry, and what each one exports.
 export const kThreeEntries = {
   three: { specifier: 'three', file: 'three.js' },
-  loader: { specifier: 'three/addons/loaders/GLTFLoader.js', file: 'gltf-loader.js',
+  loader: { specifier: 'three/addons/loaders/GLTFLoader.js', file: 'gltf_loader.js',
             exports: ['GLTFLoader'] },
 };
 

@@ -2,7 +2,7 @@
 // events, absolute ones beside them) or iOS-like (the motion sensors asked for within a tap, a
 // compass heading in each event, an alpha relative to the start, no absolute events), its fake
 // camera's moving test pattern (or a camera refused), and the direction the phone faces.
-import { emulateCompass } from './xr-harness.mjs';
+import { emulateCompass } from './xr_harness.mjs';
 
 const kSensors = ['accelerometer', 'gyroscope', 'magnetometer'];
 

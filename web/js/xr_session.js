@@ -85,7 +85,7 @@ export function createArView({
   // and tried again at the next.
   let sceneViewModule = null;
   const loadSceneView = () => {
-    const loading = import('./scene-view.js');
+    const loading = import('./scene_view.js');
     loading.catch(() => {
       if (sceneViewModule === loading) sceneViewModule = null;
     });
