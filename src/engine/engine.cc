@@ -68,6 +68,10 @@ void Engine::LoadScene(std::string_view name) {
   pendingScene_ = entry;
 }
 
+std::string_view Engine::pendingSceneName() const {
+  return pendingScene_ ? std::string_view(pendingScene_->name) : std::string_view();
+}
+
 void Engine::Boot() {
   if (scenes_.empty()) throw std::logic_error("no scene registered");
   UnloadScene();

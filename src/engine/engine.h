@@ -45,6 +45,8 @@ class Engine {
   // Replaces the current scene at the end of this frame; every object of the old scene goes.
   // An unknown name is reported on the host's diagnostics and changes nothing.
   void LoadScene(std::string_view name);
+  // The scene LoadScene will build at the end of this frame, or "" when none is asked for.
+  std::string_view pendingSceneName() const;
   // Loads the boot scene at once.
   void Boot();
   const std::string& sceneName() const { return sceneName_; }

@@ -32,6 +32,9 @@ class Button : public ComponentOf<Button> {
   explicit Button(bool interactable = true) : interactable_(interactable) {}
   bool interactable() const { return interactable_; }
   void set_interactable(bool interactable) { interactable_ = interactable; }
+  // The text a host shows on the button.
+  const std::string& caption() const { return caption_; }
+  void set_caption(std::string_view caption) { caption_ = caption; }
   void BindClick(std::function<void()> handler) { onClick_ = std::move(handler); }
   // A press on a button that is not interactable does nothing; returns whether it was handled.
   bool Press();
@@ -39,6 +42,7 @@ class Button : public ComponentOf<Button> {
 
  private:
   bool interactable_;
+  std::string caption_;
   std::function<void()> onClick_;
 };
 

@@ -1,11 +1,32 @@
 #pragma once
 
+#include <string_view>
+
 namespace sitewalk {
 
 class Engine;
 
 // Which placement controller the AR scene carries.
 enum class PlacementController { kPlane, kCoordinates };
+
+struct PlacementControllerName {
+  std::string_view name;
+  PlacementController controller;
+};
+
+// The controllers by the names a visit's options give them; the first is the default.
+inline constexpr PlacementControllerName kPlacementControllerNames[] = {
+    {"plane", PlacementController::kPlane},
+    {"coordinates", PlacementController::kCoordinates},
+};
+
+// The controller named `name`, or the default one for a name that is none of theirs.
+constexpr PlacementController PlacementControllerNamed(std::string_view name) {
+  for (const PlacementControllerName& named : kPlacementControllerNames) {
+    if (named.name == name) return named.controller;
+  }
+  return kPlacementControllerNames[0].controller;
+}
 
 // Adds the placement part of the AR scene to the scene being built: the camera object "AR Camera"
 // (the main camera, which the AR session moves), the origin object "AR Origin" carrying the plane

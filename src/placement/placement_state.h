@@ -58,23 +58,25 @@ class PlacementStatics {
 
   static inline PlacementState state;
 
-  static inline ObjectRef& TestGameObject1 = state.builtInObjects[BuiltInSiteIndex("testgo1")];
-  static inline ObjectRef& TestGameObject2 = state.builtInObjects[BuiltInSiteIndex("testgo2")];
-  static inline ObjectRef& AlberoMuscoloso =
-      state.builtInObjects[BuiltInSiteIndex("AlberoMuscoloso")];
-  static inline ObjectRef& Arciere = state.builtInObjects[BuiltInSiteIndex("Arciere")];
-  static inline ObjectRef& Chimera = state.builtInObjects[BuiltInSiteIndex("Chimera")];
-  static inline ObjectRef& Chimera2 = state.builtInObjects[BuiltInSiteIndex("Chimera2")];
-  static inline ObjectRef& Chimera3 = state.builtInObjects[BuiltInSiteIndex("Chimera3")];
-  static inline ObjectRef& ScagliaPietra = state.builtInObjects[BuiltInSiteIndex("ScagliaPietra")];
-  static inline ObjectRef& ScagliaPietra2 =
-      state.builtInObjects[BuiltInSiteIndex("ScagliaPietra2")];
-  static inline ObjectRef& PietreForate = state.builtInObjects[BuiltInSiteIndex("PietreForate")];
-  static inline ObjectRef& Medusa = state.builtInObjects[BuiltInSiteIndex("Medusa")];
-  static inline ObjectRef& SpiritoFuoco = state.builtInObjects[BuiltInSiteIndex("SpiritoFuoco")];
-  static inline ObjectRef& SerpentePietra =
-      state.builtInObjects[BuiltInSiteIndex("SerpentePietra")];
-  static inline ObjectRef& Buddha = state.builtInObjects[BuiltInSiteIndex("Buddha")];
+  // The slot of the built-in site `name`.
+  static constexpr ObjectRef& BuiltInSlot(std::string_view name) {
+    return state.builtInObjects[BuiltInSiteIndex(name)];
+  }
+
+  static inline ObjectRef& TestGameObject1 = BuiltInSlot("testgo1");
+  static inline ObjectRef& TestGameObject2 = BuiltInSlot("testgo2");
+  static inline ObjectRef& AlberoMuscoloso = BuiltInSlot("AlberoMuscoloso");
+  static inline ObjectRef& Arciere = BuiltInSlot("Arciere");
+  static inline ObjectRef& Chimera = BuiltInSlot("Chimera");
+  static inline ObjectRef& Chimera2 = BuiltInSlot("Chimera2");
+  static inline ObjectRef& Chimera3 = BuiltInSlot("Chimera3");
+  static inline ObjectRef& ScagliaPietra = BuiltInSlot("ScagliaPietra");
+  static inline ObjectRef& ScagliaPietra2 = BuiltInSlot("ScagliaPietra2");
+  static inline ObjectRef& PietreForate = BuiltInSlot("PietreForate");
+  static inline ObjectRef& Medusa = BuiltInSlot("Medusa");
+  static inline ObjectRef& SpiritoFuoco = BuiltInSlot("SpiritoFuoco");
+  static inline ObjectRef& SerpentePietra = BuiltInSlot("SerpentePietra");
+  static inline ObjectRef& Buddha = BuiltInSlot("Buddha");
   static inline Ref<MapsService>& MyMapsService = state.MyMapsService;
   static inline std::string& geoFenceCell = state.geoFenceCell;
   static inline LoggerRef& mLogger = state.mLogger;

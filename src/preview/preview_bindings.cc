@@ -9,6 +9,7 @@
 
 #include "hosts/sim/sim_device.h"
 #include "hosts/web/drawable_value.h"
+#include "hosts/web/page_facts.h"
 #include "hosts/web/page_sites.h"
 #include "preview/preview_map.h"
 #include "preview/preview_visit.h"
@@ -50,9 +51,8 @@ class PagePreview {
       return;
     }
     PreviewOptions options;
-    if (Option<std::string>(config, "controller", "plane") == "coordinates") {
-      options.app.controller = PlacementController::kCoordinates;
-    }
+    options.app.controller =
+        PlacementControllerNamed(Option<std::string>(config, "controller", ""));
     // The page's site file sets the walk's hold and accuracy limit, as it does for the command;
     // the address's hold wins, as the command's option does.
     options.app.zoneHoldSeconds = Option(config, "hold", WalkInUse().zoneHoldSeconds);
@@ -178,6 +178,7 @@ EMSCRIPTEN_BINDINGS(sitewalk_preview) {
   emscripten::function("createPreview", &CreatePreview);
   emscripten::function("useSites", &UseSitesFromPage);
   emscripten::function("builtInSites", &BuiltInSitesForPage);
+  emscripten::function("facts", &PageFacts);
   // The command's limits of the options the address sets.
   emscripten::constant("maxNoiseMeters", kMaxGpsNoiseMeters);
   emscripten::constant("maxNoiseTauSeconds", kMaxNoiseTauSeconds);

@@ -39,8 +39,11 @@ void BindTo(Button& button, T& component, void (T::*handler)()) {
   });
 }
 
-Button& AddButton(Engine& engine, std::string_view objectName, bool interactable = true) {
-  return engine.CreateObject(std::string(objectName)).AddComponent<Button>(interactable);
+Button& AddButton(Engine& engine, std::string_view objectName, std::string_view caption,
+                  bool interactable = true) {
+  Button& button = engine.CreateObject(std::string(objectName)).AddComponent<Button>(interactable);
+  button.set_caption(caption);
+  return button;
 }
 
 }  // namespace
@@ -59,8 +62,8 @@ void BuildBootScene(Engine& engine) {
 void BuildMenuScene(Engine& engine) {
   SceneObject& notice = engine.CreateObject("Notice");
   notice.AddComponent<TextLabel>().SetText(kNoticeText);
-  Button& arButton = AddButton(engine, kArButtonObject, false);
-  Button& declineButton = AddButton(engine, kDeclineButtonObject);
+  Button& arButton = AddButton(engine, kArButtonObject, kArButtonCaption, false);
+  Button& declineButton = AddButton(engine, kDeclineButtonObject, kDeclineButtonCaption);
 
   SceneObject& menu = engine.CreateObject("Scene selection");
   SceneSelection& selection = menu.AddComponent<SceneSelection>();
@@ -80,11 +83,13 @@ void BuildMainArScene(Engine& engine, const AppOptions& options) {
   SetZoneHold(engine, options.zoneHoldSeconds);
   AddLocationContent(engine, ARobjPlacement::geoFenceCell);
 
-  BindTo(AddButton(engine, kResetButtonObject), sessionConfig,
+  BindTo(AddButton(engine, kResetButtonObject, kResetButtonCaption), sessionConfig,
          &ARSessionConfig::ResetButtonPressed);
   BackButton& navigation = engine.CreateObject("Navigation").AddComponent<BackButton>();
-  BindTo(AddButton(engine, kReloadButtonObject), navigation, &BackButton::ReloadButtonPressed);
-  BindTo(AddButton(engine, kBackButtonObject), navigation, &BackButton::BackButtonPressed);
+  BindTo(AddButton(engine, kReloadButtonObject, kReloadButtonCaption), navigation,
+         &BackButton::ReloadButtonPressed);
+  BindTo(AddButton(engine, kBackButtonObject, kBackButtonCaption), navigation,
+         &BackButton::BackButtonPressed);
 }
 
 }  // namespace sitewalk

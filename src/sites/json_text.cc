@@ -1,11 +1,12 @@
 #include "sites/json_text.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "platform/decimal_reader.h"
+#include "platform/text_forms.h"
 #include "sites/site_text.h"
 
 namespace sitewalk {
@@ -61,9 +62,10 @@ class JsonReader {
   }
 
  private:
-  [[noreturn]] void Fail() const { throw NotJson{fmt::format("not JSON: at byte {}", at_ + 1)}; }
+  [[noreturn]] void Fail() const { throw NotJson{"not JSON: at byte " + std::to_string(at_ + 1)}; }
   [[noreturn]] void Exceeds(std::string_view what, size_t limit) const {
-    throw NotJson{fmt::format("more than {} {} at byte {}", limit, what, at_ + 1)};
+    throw NotJson{"more than " + std::to_string(limit) + " " + std::string(what) + " at byte " +
+                  std::to_string(at_ + 1)};
   }
 
   int Peek() const { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : -1; }
@@ -126,7 +128,8 @@ class JsonReader {
     for (const auto& member : top.members) {
       if (member.first == key) {
         at_ = keyAt;
-        throw NotJson{fmt::format("member \"{}\" given twice at byte {}", ShownText(key), at_ + 1)};
+        throw NotJson{"member \"" + ShownText(key) + "\" given twice at byte " +
+                      std::to_string(at_ + 1)};
       }
     }
     if (top.members.size() >= limits_.maxItems) {
@@ -291,36 +294,6 @@ class JsonReader {
   std::vector<SiteValue*> open_;
 };
 
-void WriteString(std::string_view text, std::string& out) {
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
 void Write(const SiteValue& value, size_t indent, std::string& out) {
   const std::string inner(indent + 2, ' ');
   switch (value.kind) {
@@ -331,10 +304,10 @@ void Write(const SiteValue& value, size_t indent, std::string& out) {
       out += value.flag ? "true" : "false";
       break;
     case Kind::kNumber:
-      out += fmt::format("{}", value.number);
+      out += FormatDouble(value.number);
       break;
     case Kind::kString:
-      WriteString(value.text, out);
+      AppendJsonString(out, value.text);
       break;
     case Kind::kArray:
       if (value.items.empty()) {
@@ -357,7 +330,7 @@ void Write(const SiteValue& value, size_t indent, std::string& out) {
       out += "{\n";
       for (size_t i = 0; i < value.members.size(); ++i) {
         out += inner;
-        WriteString(value.members[i].first, out);
+        AppendJsonString(out, value.members[i].first);
         out += ": ";
         Write(value.members[i].second, indent + 2, out);
         out += i + 1 < value.members.size() ? ",\n" : "\n";
@@ -381,6 +354,38 @@ std::string WriteJson(const SiteValue& value) {
   std::string out;
   Write(value, 0, out);
   return out;
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+          out += escape;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
 }
 
 }  // namespace sitewalk

@@ -26,4 +26,8 @@ Result<SiteValue> ReadJson(std::string_view text, const JsonLimits& limits = {})
 // in the shortest form that reads back as the same double.
 std::string WriteJson(const SiteValue& value);
 
+// `text` quoted as a JSON string at the end of `out`: quote, backslash, newline, tab and carriage
+// return by their short escapes, the other control bytes as \u00XX, every other byte as it is.
+void AppendJsonString(std::string& out, std::string_view text);
+
 }  // namespace sitewalk

@@ -6,11 +6,10 @@
 #include <string>
 #include <unordered_map>
 
-#include <fmt/format.h>
-
 #include "geofence/s2_cell_id.h"
 #include "geofence/zone_level.h"
 #include "platform/lat_lon.h"
+#include "platform/text_forms.h"
 #include "sites/json_text.h"
 #include "sites/site_text.h"
 #include "sites/zone_cover.h"
@@ -84,13 +83,13 @@ struct BadValue {
 
 [[noreturn]] void Fail(const Place& at, std::string_view property, std::string_view expected) {
   std::string where(at.file);
-  if (at.feature) where += fmt::format(": feature {}", *at.feature);
-  if (!at.name.empty()) where += fmt::format(" ({})", at.name);
-  throw BadValue{fmt::format("{}: property {}: {}", where, property, expected)};
+  if (at.feature) where += ": feature " + std::to_string(*at.feature);
+  if (!at.name.empty()) where.append(" (").append(at.name).append(")");
+  throw BadValue{where.append(": property ").append(property).append(": ").append(expected)};
 }
 
 [[noreturn]] void Expected(const Place& at, std::string_view property, std::string_view what) {
-  Fail(at, property, fmt::format("expected {}", what));
+  Fail(at, property, "expected " + std::string(what));
 }
 
 size_t EditDistance(std::string_view a, std::string_view b) {
@@ -134,8 +133,7 @@ class Members {
         const size_t distance = EditDistance(name, known);
         if (distance < best) best = distance, nearest = known;
       }
-      Fail(at_, Property(ShownText(name)),
-           fmt::format("unknown; did you mean {}?", Property(nearest)));
+      Fail(at_, Property(ShownText(name)), "unknown; did you mean " + Property(nearest) + "?");
     }
   }
 
@@ -144,7 +142,8 @@ class Members {
     const SiteValue* found = Find(name);
     if (found == nullptr) return fallback;
     if (!found->is(Kind::kNumber) || !(found->number >= low && found->number <= high)) {
-      Expected(at_, Property(name), fmt::format("a number from {} to {}", low, high));
+      Expected(at_, Property(name),
+               "a number from " + FormatDouble(low) + " to " + FormatDouble(high));
     }
     return found->number;
   }
@@ -231,18 +230,16 @@ std::vector<std::string> Zones(Members& properties, double lat, double lon) {
   const SiteValue* found = properties.Find(key::kZones);
   if (found == nullptr) return ZoneCellsWithin(lat, lon, radius.value_or(0));
   const std::string property = properties.Property(key::kZones);
-  const std::string expected = fmt::format(
-      "an array of level-{} cell tokens (lower-case hexadecimal, as sitewalk cell "
-      "prints them)",
-      kZoneLevel);
+  const std::string expected =
+      "an array of level-" + std::to_string(kZoneLevel) +
+      " cell tokens (lower-case hexadecimal, as sitewalk cell prints them)";
   if (!found->is(Kind::kArray)) Expected(properties.at(), property, expected);
   std::vector<std::string> zones;
   for (const SiteValue& zone : found->items) {
     if (!zone.is(Kind::kString)) Expected(properties.at(), property, expected);
     const S2CellId cell = S2CellId::FromToken(zone.text);
     if (!cell.is_valid() || cell.level() != kZoneLevel || cell.ToToken() != zone.text) {
-      Expected(properties.at(), property,
-               fmt::format("{}; '{}' is none", expected, ShownText(zone.text)));
+      Expected(properties.at(), property, expected + "; '" + ShownText(zone.text) + "' is none");
     }
     zones.push_back(zone.text);
   }
@@ -287,7 +284,8 @@ float SameAs(Members& coordinates, std::string_view name, float geometry, const 
   const double given = coordinates.NumberIn(name, -axis.limit, axis.limit, geometry);
   if (static_cast<float>(given) != geometry) {
     Expected(coordinates.at(), coordinates.Property(name),
-             fmt::format("the geometry's {} ({}), or nothing", axis.name, geometry));
+             "the geometry's " + std::string(axis.name) + " (" + FormatFloat(geometry) +
+                 "), or nothing");
   }
   return geometry;
 }
@@ -349,7 +347,8 @@ SiteEntry Site(const SiteValue& value, Place& at) {
   for (const auto& [degrees, axis] : {std::pair{lon, kLongitudeAxis}, {lat, kLatitudeAxis}}) {
     if (!WithinAxis(degrees, axis)) {
       Expected(at, positionProperty,
-               fmt::format("a {} from -{} to {}", axis.name, axis.limit, axis.limit));
+               "a " + std::string(axis.name) + " from -" + FormatDouble(axis.limit) + " to " +
+                   FormatDouble(axis.limit));
     }
   }
   site.lat = static_cast<float>(lat);
@@ -378,7 +377,7 @@ SiteEntry Site(const SiteValue& value, Place& at) {
 SiteFile Collection(const SiteValue& document, std::string_view fileName) {
   const Place file{fileName, std::nullopt, ""};
   const auto collectionError = [&](std::string_view expected) {
-    return BadValue{fmt::format("{}: expected {}", fileName, expected)};
+    return BadValue{std::string(fileName) + ": expected " + std::string(expected)};
   };
   if (!document.is(Kind::kObject) || !IsString(document.Find(key::kType), kFeatureCollection)) {
     throw collectionError("a GeoJSON FeatureCollection");
@@ -399,7 +398,7 @@ SiteFile Collection(const SiteValue& document, std::string_view fileName) {
   }
   if (features->items.empty()) throw collectionError("at least one feature");
   if (features->items.size() > kMaxSites) {
-    throw collectionError(fmt::format("at most {} features", kMaxSites));
+    throw collectionError("at most " + std::to_string(kMaxSites) + " features");
   }
 
   std::vector<SiteEntry> sites;
@@ -413,18 +412,18 @@ SiteFile Collection(const SiteValue& document, std::string_view fileName) {
     cells += site.zones.size();
     if (cells > kMaxZoneCells) {
       Expected(at, key::kZones,
-               fmt::format("at most {} zone cells in the whole file", kMaxZoneCells));
+               "at most " + std::to_string(kMaxZoneCells) + " zone cells in the whole file");
     }
     const auto [first, added] = named.emplace(site.name, i);
     if (!added) {
       Fail(at, key::kName,
-           fmt::format("expected a name of its own; feature {} is {} too", first->second,
-                       site.name));
+           "expected a name of its own; feature " + std::to_string(first->second) + " is " +
+               site.name + " too");
     }
     sites.push_back(std::move(site));
   }
   Result<std::shared_ptr<const SiteTable>> table = SiteTable::From(std::move(sites));
-  if (!table) throw BadValue{fmt::format("{}: {}", fileName, table.error())};
+  if (!table) throw BadValue{std::string(fileName) + ": " + table.error()};
   read.table = std::move(table).value();
   return read;
 }
@@ -432,7 +431,7 @@ SiteFile Collection(const SiteValue& document, std::string_view fileName) {
 // The shortest decimal that reads back as `value`, so that a float of the table is written as it
 // was declared rather than with the digits of its double widening.
 double AsDeclared(float value) {
-  return std::stod(fmt::format("{}", value));
+  return std::stod(FormatFloat(value));
 }
 
 SiteValue Number(double value) {
@@ -521,14 +520,15 @@ SiteValue& MemberOf(SiteValue& value, std::string_view name) {
 
 Result<SiteValue> ParseSiteFileText(std::string_view text, std::string_view fileName) {
   if (text.size() > kMaxSiteFileBytes) {
-    return Status::Error(fmt::format("{}: larger than {} bytes, the most a site file may hold",
-                                     fileName, kMaxSiteFileBytes));
+    return Status::Error(std::string(fileName) + ": larger than " +
+                         std::to_string(kMaxSiteFileBytes) +
+                         " bytes, the most a site file may hold");
   }
   // No site file needs more: a collection, its features, a site's properties and their values;
   // the features are counted again, with a message of their own.
   constexpr JsonLimits kSiteFileLimits{.maxDepth = 8, .maxItems = 100000, .maxValues = 500000};
   Result<SiteValue> value = ReadJson(text, kSiteFileLimits);
-  if (!value) return Status::Error(fmt::format("{}: {}", fileName, value.error()));
+  if (!value) return Status::Error(std::string(fileName) + ": " + value.error());
   return value;
 }
 
@@ -584,7 +584,7 @@ std::string WriteSiteFile(const std::vector<SiteEntry>& sites, const WalkSetting
 Result<std::string> WriteZonesFromRadius(std::string_view text, std::string_view fileName,
                                          std::optional<double> radiusMeters) {
   if (radiusMeters && !(*radiusMeters >= 0 && *radiusMeters <= kMaxZoneRadiusMeters)) {
-    return Status::Error(fmt::format("a radius from 0 to {} metres", kMaxZoneRadiusMeters));
+    return Status::Error("a radius from 0 to " + FormatDouble(kMaxZoneRadiusMeters) + " metres");
   }
   Result<SiteValue> document = ParseSiteFileText(text, fileName);
   if (!document) return document.status();

@@ -1,8 +1,7 @@
 #include "sites/site_text.h"
 
 #include <cstdint>
-
-#include <fmt/format.h>
+#include <cstdio>
 
 namespace sitewalk {
 namespace {
@@ -48,7 +47,9 @@ std::string ShownText(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !printable)) {
-      shown += fmt::format("\\x{:02x}", byte);
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      shown += escape;
     } else {
       shown += c;
     }

@@ -100,8 +100,8 @@ TEST(TextForms, EveryFormIsTheFormatLibrarysForEveryKindOfFloat) {
 }
 
 TEST(TextForms, DoublesAreTheFormatLibrarysShortestForms) {
-  std::vector<double> values = {
-      0.0, -0.0, 0.1, -90, 1000, 1e16, 1e-5, 5e-324, 1.7976931348623157e308};
+  std::vector<double> values = {0.0,          -0.0, 0.1,  -90,    1000,
+                                123456789012, 1e16, 1e-5, 5e-324, 1.7976931348623157e308};
   for (int exponent = -1074; exponent <= 1023; exponent += 7) {
     const double power = std::ldexp(1.0, exponent);
     values.insert(values.end(),

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace sitewalk {
 namespace {
@@ -64,6 +65,25 @@ TEST(JsonText, ValuesReadAsWrittenAndWriteBackTheSame) {
   EXPECT_EQ(written,
             "{\n  \"s\": \"\\u0001\xC3\xA9\",\n  \"n\": [\n    -50,\n    44.499367\n  ]\n}");
   EXPECT_EQ(WriteJson(*ReadJson(written)), written);
+}
+
+// The page's JSON.parse reads these strings too, so every control byte must come out escaped and
+// every other byte, UTF-8 included, as it is.
+TEST(JsonText, StringsEscapeQuotesBackslashesAndEveryControlByte) {
+  const struct {
+    std::string_view text;
+    const char* written;
+  } kCases[] = {
+      {"plain \xC3\xA9", "\"plain \xC3\xA9\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\n\t\r", "\"\\n\\t\\r\""},
+      {std::string_view("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},
+  };
+  for (const auto& c : kCases) {
+    std::string out = "[";
+    AppendJsonString(out, c.text);
+    EXPECT_EQ(out, std::string("[") + c.written);
+  }
 }
 
 TEST(JsonText, EachLimitIsOneLineWithTheByteWhereItWasPassed) {

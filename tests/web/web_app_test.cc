@@ -58,9 +58,12 @@ TEST(WebApp, AGrantedRequestLeadsFromTheMenuToTheFirstFixAndItsCell) {
   page.app->Boot();
   page.Frames(2);
   ASSERT_EQ(page.app->SceneName(), "Menu");
-  EXPECT_THAT(page.Ui(), HasSubstr("{\"object\":\"AR button\",\"interactable\":true}"));
+  EXPECT_THAT(
+      page.Ui(),
+      HasSubstr(
+          "{\"object\":\"AR button\",\"caption\":\"Start the walk (AR)\",\"interactable\":true}"));
 
-  ASSERT_TRUE(page.app->Press("AR button"));
+  ASSERT_TRUE(page.app->Press("AR button").pressed);
   ASSERT_EQ(page.bridge->requests.size(), 1u);
   EXPECT_EQ(page.bridge->requests[0].permission, "android.permission.ACCESS_FINE_LOCATION");
   EXPECT_EQ(page.bridge->storage.at("sitewalk.disclaimerAccept"), "1");
@@ -83,8 +86,11 @@ TEST(WebApp, WithoutArTheButtonStaysDisabled) {
   Page page({false, false});
   page.app->Boot();
   page.Frames(2);
-  EXPECT_THAT(page.Ui(), HasSubstr("{\"object\":\"AR button\",\"interactable\":false}"));
-  EXPECT_FALSE(page.app->Press("AR button"));
+  EXPECT_THAT(
+      page.Ui(),
+      HasSubstr(
+          "{\"object\":\"AR button\",\"caption\":\"Start the walk (AR)\",\"interactable\":false}"));
+  EXPECT_FALSE(page.app->Press("AR button").pressed);
 }
 
 TEST(WebApp, AStoreThatRefusesTheAcceptanceKeepsTheMenu) {
@@ -92,13 +98,54 @@ TEST(WebApp, AStoreThatRefusesTheAcceptanceKeepsTheMenu) {
   refusing.bridge->refuseWrites = true;
   refusing.app->Boot();
   refusing.Frames(2);
-  EXPECT_TRUE(refusing.app->Press("AR button"));
+  EXPECT_TRUE(refusing.app->Press("AR button").pressed);
   refusing.Frames(5);
   EXPECT_EQ(refusing.app->SceneName(), "Menu");
   EXPECT_TRUE(refusing.bridge->requests.empty());
   EXPECT_THAT(refusing.bridge->log,
               Contains("Exception: cannot write setting \"disclaimerAccept\" to the browser's "
                        "local storage (sitewalk.disclaimerAccept): the browser refused it"));
+}
+
+// Only a press that leaves another scene for the AR scene opens it: the page starts the session
+// within that tap, and only there.
+TEST(WebApp, APressAnswersWhetherItOpensTheArScene) {
+  struct Case {
+    const char* what;
+    bool inArScene;  // a second visit, booted into it; else the menu of a first one
+    bool granted;
+    bool refuseWrites;
+    const char* object;
+    bool pressed;
+    bool opensArScene;
+    const char* sceneAfter;  // at the end of the frame
+  };
+  const Case cases[] = {
+      {"granted", false, true, false, "AR button", true, true, "MainARScene"},
+      {"asked for first", false, false, false, "AR button", true, false, "Menu"},
+      {"acceptance refused", false, true, true, "AR button", true, false, "Menu"},
+      {"declined", false, true, false, "Decline button", true, false, "Menu"},
+      {"no such button in the menu", false, true, false, "Reload button", false, false, "Menu"},
+      {"reloaded", true, true, false, "Reload button", true, false, "MainARScene"},
+      {"back to the menu", true, true, false, "Back button", true, false, "Menu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page page;
+    if (c.inArScene) {
+      page.StartTrackingInTheArScene();
+    } else {
+      page.bridge->granted = c.granted;
+      page.app->Boot();
+      page.Frames(2);
+    }
+    page.bridge->refuseWrites = c.refuseWrites;
+    const WebApp::PressAnswer answer = page.app->Press(c.object);
+    EXPECT_EQ(answer.pressed, c.pressed);
+    EXPECT_EQ(answer.opensArScene, c.opensArScene);
+    page.Frames(1);
+    EXPECT_EQ(page.app->SceneName(), c.sceneAfter);
+  }
 }
 
 TEST(WebApp, ADialogTapIsTheClickOfTheNextPassAndTheExitButtonQuits) {

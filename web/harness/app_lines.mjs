@@ -1,6 +1,7 @@
 // The app's log lines that the browser tests expect, as the simulated phone writes them.
+import { facts } from './core.mjs';
 
-export const kFineLocation = 'android.permission.ACCESS_FINE_LOCATION';
+const kFineLocation = facts.fineLocationPermission;
 
 export const kMenu = [
   'SceneSelection: Start',

@@ -8,7 +8,6 @@ import { createSensorSource } from './sensor_session.js';
 import { createSound } from './sound.js';
 import { createXrSource } from './xr_session.js';
 
-const kArScene = 'MainARScene';
 // After a reset the session is taken to have lost its planes: none are reported for this long,
 // then what it tracks counts again, as found anew.
 const kReacquireMs = 1000;
@@ -72,12 +71,15 @@ function liftOverlay(overlayRoot, lifted) {
     : { position: '', inset: '', zIndex: '', background: '' });
 }
 
-// `view`: 'webxr', 'sensors', or null where the browser offers neither. `controller`: 'plane' or
-// 'coordinates', whose objects are drawn. `alignToCompass`: turn session space so that engine +z
-// is north (the coordinates controller). The frame loop hands its step over with
+// `view`: 'webxr', 'sensors', or null where the browser offers neither. `controller`: the core's
+// controller ({name, atCoordinates}) whose objects are drawn. `alignToCompass`: turn session space
+// so that engine +z is north (the coordinates controller). `arScene`: the AR scene's name, the
+// scene a session belongs to. The frame loop hands its step over with
 // runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
 // resume() puts the loop back on the window's frames after a session.
-export function createArView({ app, overlayRoot, messages, view, controller, alignToCompass }) {
+export function createArView({
+  app, overlayRoot, messages, view, controller, alignToCompass, arScene,
+}) {
   // Loaded ahead of the first session. A load that fails is reported when a session needs it,
   // and tried again at the next.
   let sceneViewModule = null;
@@ -105,7 +107,7 @@ export function createArView({ app, overlayRoot, messages, view, controller, ali
 
   const tapScreen = createTapScreen(() => startFromTap());
   const refreshTapScreen = () => {
-    tapScreen.hidden = !(view && !closed && scene === kArScene && !session);
+    tapScreen.hidden = !(view && !closed && scene === arScene && !session);
   };
 
   // What a session of either kind is given.
@@ -158,7 +160,7 @@ export function createArView({ app, overlayRoot, messages, view, controller, ali
       liftOverlay(overlayRoot, false);
       session = null;
       framing = false;
-      if (backPressed && app.sceneName() === kArScene) app.backKey();
+      if (backPressed && app.sceneName() === arScene) app.backKey();
       loop.resume();
       refreshTapScreen();
     },
@@ -197,7 +199,7 @@ export function createArView({ app, overlayRoot, messages, view, controller, ali
     },
     // The current scene, after every UI change: leaving the AR scene ends the session.
     sceneChanged(name) {
-      if (scene === kArScene && name !== kArScene) {
+      if (scene === arScene && name !== arScene) {
         end();
         host.showMessage(null);
       }

@@ -15,12 +15,7 @@ import { createUi } from './ui.js';
 import { createArView } from './ar_view.js';
 import { chooseArView } from './xr.js';
 
-const kFineLocation = 'android.permission.ACCESS_FINE_LOCATION';
-const kControllers = ['plane', 'coordinates'];
-
 const params = new URLSearchParams(location.search);
-const controller = kControllers.includes(params.get('controller')) ? params.get('controller')
-                                                                     : kControllers[0];
 
 // The dialog layout is a screen of a fixed width in pixels, as tall as the viewport's shape makes
 // it, scaled to the viewport: the toolkit's dialogs are laid out in pixels, and on a dense phone
@@ -61,30 +56,13 @@ const permissions = await createPermissions((id, answer) => {
   app.permissionAnswer(id, answer);
 }).catch(stopBoot);
 // The receiver warms up while the visitor reads the menu.
-if (permissions.permissionGranted(kFineLocation)) geo.warmUp();
+if (permissions.locationGranted()) geo.warmUp();
 // A refused write leaves the menu as it was: the visitor is told why.
 const settingsSet = (key, value) => {
   const stored = storeSetting(key, value);
   if (!stored) messages.show('storage-refused');
   return stored;
 };
-const showUi = createUi(
-  {
-    labels: document.getElementById('labels'),
-    buttons: document.getElementById('buttons'),
-    dialogs: document.getElementById('dialogs'),
-  },
-  {
-    press(object) {
-      // With the permission granted the AR scene opens at once: its session starts within this
-      // press, the visitor's tap.
-      if (app.press(object) && object === 'AR button' &&
-          permissions.permissionGranted(kFineLocation)) {
-        arView.startFromTap();
-      }
-    },
-    tap: (x, y) => app.tap(x, y),
-  });
 const view = await chooseArView(params.get('view'));
 // A disabled AR button alone leaves a visitor on an unsuitable phone guessing.
 document.getElementById('ar-unavailable').hidden = view !== null;
@@ -96,19 +74,36 @@ try {
   showSiteFileError(error.message);
   throw error;
 }
+// The core's names for what the page acts on.
+const facts = Module.facts();
+const controller = facts.controllers.find(({ name }) => name === params.get('controller')) ??
+                   facts.controllers[0];
+const showUi = createUi(
+  {
+    labels: document.getElementById('labels'),
+    buttons: document.getElementById('buttons'),
+    dialogs: document.getElementById('dialogs'),
+  },
+  {
+    press(object) {
+      // A press that opens the AR scene starts its session within this press, the visitor's tap.
+      if (app.press(object)) arView.startFromTap();
+    },
+    tap: (x, y) => app.tap(x, y),
+    menuScene: facts.menuScene,
+  });
 const [screenWidth, screenHeight] = screenSize();
 app = Module.createApp(
   {
     log,
     settingsGet,
     settingsSet,
-    permissionGranted: permissions.permissionGranted,
-    requestPermission: permissions.requestPermission,
+    ...permissions.forApp(facts.fineLocationPermission),
     startLocation: geo.startLocation,
     enableCompass: geo.enableCompass,
     showUi(json) {
       showUi(json);
-      messages.sceneChanged(app.sceneName());
+      messages.sceneChanged(app.sceneName() === facts.arScene);
       arView.sceneChanged(app.sceneName());
     },
     arSessionReset: () => arView.sessionReset(),
@@ -117,7 +112,7 @@ app = Module.createApp(
     screenWidth,
     screenHeight,
     framesPerSecond: 60,
-    controller,
+    controller: controller.name,
     geolocation: geolocationAvailable,
     planeDetection: view !== null,
     raycast: view !== null,
@@ -129,7 +124,8 @@ const arView = createArView({
   messages,
   view,
   controller,
-  alignToCompass: controller === 'coordinates',
+  alignToCompass: controller.atCoordinates,
+  arScene: facts.arScene,
 });
 
 addEventListener('resize', () => app.resize(...screenSize()));

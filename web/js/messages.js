@@ -2,56 +2,53 @@
 // about it. The messages sit in the scene, so that they show above the camera view while a session
 // runs; those of the AR scene go when the visitor leaves it.
 
-const kArScene = 'MainARScene';
-
-// `scene`: the scene the message belongs to, which it leaves with (null: any). `covers`: messages
-// that say less than this one about the same trouble, hidden while it shows.
+// `arScene`: the message belongs to the AR scene and goes when the visitor leaves it. `covers`:
+// messages that say less than this one about the same trouble, hidden while it shows.
 const kMessages = {
   'storage-refused': {
-    scene: null,
     text: 'This browser refuses to store your acceptance. Allow this site to save data in the ' +
           'browser\'s settings, then reload the page.',
   },
   'location-timeout': {
-    scene: kArScene,
+    arScene: true,
     text: 'No position from the phone yet. Go where the sky is open, then press Reload.',
   },
   'location-off': {
-    scene: kArScene,
+    arScene: true,
     covers: ['location-timeout'],
     text: 'Location access is turned off. Allow location for this site in the browser\'s ' +
           'settings, then press Reload.',
   },
   'camera-refused': {
-    scene: kArScene,
+    arScene: true,
     text: 'The camera was not allowed. Allow the camera for this site in the browser\'s ' +
           'settings, then tap to start.',
   },
   'ar-unsupported': {
-    scene: kArScene,
+    arScene: true,
     text: 'This phone could not start the AR view. Tap to start to try again.',
   },
   'ar-module': {
-    scene: kArScene,
+    arScene: true,
     text: 'The AR view could not start: part of the guide did not load. Check the connection, ' +
           'then tap to start.',
   },
   'ar-webgl': {
-    scene: kArScene,
+    arScene: true,
     text: 'The AR view could not start: this browser gave it no 3D drawing. Reload the page, or ' +
           'open the guide in another browser.',
   },
   'ar-tracking': {
-    scene: kArScene,
+    arScene: true,
     text: 'The AR view could not start: the phone would not track the ground. Tap to start to ' +
           'try again.',
   },
   'ar-failed': {
-    scene: kArScene,
+    arScene: true,
     text: 'The AR view stopped. Tap to start to try again.',
   },
   'no-planes': {
-    scene: kArScene,
+    arScene: true,
     text: 'Point the phone at the ground and move it slowly.',
   },
 };
@@ -97,11 +94,10 @@ export function createMessages(container) {
       answer.hide?.forEach(hide);
       if (answer.show) show(answer.show);
     },
-    sceneChanged(name) {
-      for (const key of [...shown.keys()]) {
-        const { scene } = kMessages[key];
-        if (scene !== null && scene !== name) hide(key);
-      }
+    // After every UI change: whether the current scene is the AR scene.
+    sceneChanged(inArScene) {
+      if (inArScene) return;
+      for (const key of [...shown.keys()]) if (kMessages[key].arScene) hide(key);
     },
   };
 }

@@ -5,40 +5,8 @@ import { fileExists } from './files.js';
 import { note } from './log.js';
 import { siteModelUrl } from './site_file.js';
 
-// The built-in sites' placeholders, keyed by template, each made for its site. `scale` is the
-// scale the app gives the site's object (per controller where the two differ); `plane` and
-// `coordinates` give, in metres as drawn at that scale, how tall the object stands, at most how
-// wide, and for a site drawn at its placement point how far its visible base is from that point
-// (`lift`). The plane controller puts an object 2 to 8 m ahead, so its size there is what a
-// phone's view holds whole from that distance. The coordinates controller lets the visitor walk
-// up to the object itself, so there a sculpture on the ground stands on an open stand they can
-// walk under (kOnStand unless given).
-export const kPlaceholders = {
-  testgo1: { shape: 'box', colour: 0xe53935, scale: { plane: 6, coordinates: 1 },
-             plane: { height: 2.2 } },
-  testgo2: { shape: 'sphere', colour: 0x1e88e5, scale: 11, plane: { height: 1.8 } },
-  AlberoMuscoloso: { shape: 'cone', colour: 0x2e7d32, scale: { plane: 6, coordinates: 1 },
-                     plane: { height: 3.2 } },
-  Arciere: { shape: 'cylinder', colour: 0xfb8c00, scale: 31, plane: { height: 2.8 } },
-  Chimera: { shape: 'dodecahedron', colour: 0x8e24aa, scale: 1, plane: { height: 2.6 } },
-  Chimera2: { shape: 'octahedron', colour: 0xd81b60, scale: 1, plane: { height: 2.8 } },
-  Chimera3: { shape: 'icosahedron', colour: 0x00acc1, scale: 1, plane: { height: 2.6 } },
-  ScagliaPietra: { shape: 'tetrahedron', colour: 0x6d4c41, scale: 31,
-                   plane: { height: 1.9, width: 0.9 } },
-  ScagliaPietra2: { shape: 'capsule', colour: 0xc0ca33, scale: 31, plane: { height: 3.0 } },
-  PietreForate: { shape: 'torus', colour: 0x546e7a, scale: 11, plane: { height: 3.2 } },
-  Medusa: { shape: 'torusKnot', colour: 0x00897b, scale: 1, plane: { height: 2.0, width: 1.8 } },
-  // 2 m ahead and 3.5 m up for the plane controller, 2 m up at its coordinates: a flame that
-  // burns at eye height in front of the visitor, or over their head.
-  SpiritoFuoco: { shape: 'flame', colour: 0xff3d00, scale: 21,
-                  plane: { height: 1.3, width: 0.45, lift: -2.6 }, coordinates: { height: 1.4 } },
-  SerpentePietra: { shape: 'coil', colour: 0x7cb342, scale: 21,
-                    plane: { height: 1.6, width: 0.9 } },
-  Buddha: { shape: 'stack', colour: 0xffc107, scale: 1, plane: { height: 2.0 } },
-};
-const kOnStand = { height: 1.8 }; // metres
-
-// Geometries of about a metre, centred on the origin; placeholder() sizes and places them.
+// Geometries of about a metre, centred on the origin, by the shape the core names for a built-in
+// site; placeholder() sizes and places them.
 const kGeometries = {
   box: () => new THREE.BoxGeometry(0.5, 1, 0.5),
   sphere: () => new THREE.SphereGeometry(0.5, 32, 16),
@@ -150,20 +118,22 @@ function stand(top) {
   return group;
 }
 
-// The placeholder of `template` for `controller` ('plane' or 'coordinates'), its origin at the
-// placement point; `site` holds the site's `base` and `height`. Sizes are before the scale.
+// The placeholder of `template` for `controller` (the core's {name, atCoordinates}), its origin at
+// the placement point; `site` holds the site's `base`, `height` and the core's `placeholder` of a
+// built-in site ({shape, colour} and, by controller, the figures as drawn at the `scale` the app
+// gives its object). An object at its coordinates that rests on the ground stands on a stand the
+// visitor can walk under. Sizes are before the scale.
 export function placeholder(template, controller, site) {
-  const built = kPlaceholders[template];
+  const built = site.placeholder;
   const { shape, colour } = built ?? authorLook(template);
-  const scale = built ? (built.scale[controller] ?? built.scale) : 1;
-  const figures = built ? (built[controller] ?? kOnStand)
-    : { height: site.height ?? kAuthorHeight };
-  const onStand = controller === 'coordinates' && site.base === 'ground';
+  const figures = built ? built[controller.name]
+    : { scale: 1, height: site.height ?? kAuthorHeight };
+  const onStand = controller.atCoordinates && site.base === 'ground';
   const standTop = onStand ? kStandHeight : 0;
   const group = new THREE.Group();
   group.add(body(shape, colour, figures, standTop));
   if (onStand) group.add(stand(standTop));
-  group.scale.setScalar(1 / scale);
+  group.scale.setScalar(1 / figures.scale);
   return group;
 }
 

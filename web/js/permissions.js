@@ -1,8 +1,6 @@
 // Runtime permissions. The only one the app asks for is the fine location, which is the page's
 // geolocation permission.
 
-const kFineLocation = 'android.permission.ACCESS_FINE_LOCATION';
-
 const queryState = async () =>
   (await navigator.permissions.query({ name: 'geolocation' })).state;
 
@@ -43,14 +41,18 @@ async function browserGeolocation() {
 // of the browser's permission, since a dismissed prompt cannot be produced headlessly.
 export async function createPermissions(answer) {
   const geolocation = window.__sitewalkPermissions ?? await browserGeolocation();
+  const locationGranted = () => geolocation.state() === 'granted';
   return {
-    permissionGranted: (permission) =>
-      permission === kFineLocation && geolocation.state() === 'granted',
-    requestPermission(permission, requestId) {
-      const asked = permission === kFineLocation ? geolocation.request()
-                                                 : Promise.resolve('denied');
-      // A request that fails in the browser is no grant.
-      asked.then((result) => answer(requestId, result), () => answer(requestId, 'denied'));
-    },
+    locationGranted,
+    // The core's calls, `fineLocation` being its name for the location permission.
+    forApp: (fineLocation) => ({
+      permissionGranted: (permission) => permission === fineLocation && locationGranted(),
+      requestPermission(permission, requestId) {
+        const asked = permission === fineLocation ? geolocation.request()
+                                                  : Promise.resolve('denied');
+        // A request that fails in the browser is no grant.
+        asked.then((result) => answer(requestId, result), () => answer(requestId, 'denied'));
+      },
+    }),
   };
 }

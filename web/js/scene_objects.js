@@ -31,8 +31,8 @@ function fitted(model, height) {
   return group;
 }
 
-// The objects live in `scene`. `controller`: 'plane' or 'coordinates', whose placeholders are
-// drawn.
+// The objects live in `scene`. `controller`: the core's controller ({name, atCoordinates}) whose
+// placeholders are drawn.
 export function createSceneObjects(scene, controller) {
   const modelOf = createModelSource();
   // drawable id -> {holder, label, box (the holder's content in its own axes), look}

@@ -11,7 +11,7 @@ THREE.setConsoleFunction((type, message, ...params) =>
   (type === 'log' ? console.debug : console[type])(message, ...params));
 
 // `immersive` (the default): drawn into an immersive session, else on the page. `controller`:
-// 'plane' or 'coordinates', whose placeholders are drawn.
+// the core's controller ({name, atCoordinates}) whose placeholders are drawn.
 export function createSceneView({ immersive = true, controller }) {
   const renderer = new THREE.WebGLRenderer({ alpha: true, antialias: true });
   renderer.setPixelRatio(devicePixelRatio);

@@ -11,10 +11,12 @@ const kBeside = 'sites.geojson';
 // site by name; null for the built-in table.
 let given = null;
 
-// How each site's object is drawn, by site name: {base, height} (docs/site-file.md).
+// How each site's object is drawn, by site name: {base, height} (docs/site-file.md), and the
+// core's placeholder where the site has a built-in site's name.
 let looks = new Map();
-const kDefaultLook = { base: 'ground', height: null };
-const looksOf = (sites) => new Map(sites.map(({ name, base, height }) => [name, { base, height }]));
+const kDefaultLook = { base: 'ground', height: null, placeholder: null };
+const looksOf = (sites) => new Map(sites.map(({ name, base, height, placeholder }) =>
+  [name, { base, height, placeholder }]));
 
 export const siteLook = (template) => looks.get(template) ?? kDefaultLook;
 

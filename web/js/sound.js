@@ -6,7 +6,6 @@ import { rotate } from './axes.js';
 import { fileExists } from './files.js';
 import { siteSoundUrls } from './site_file.js';
 
-const kDistanceModels = { Logarithmic: 'inverse', Linear: 'linear', Custom: 'inverse' };
 const kToneSeconds = 1.6;
 
 // A tone and a pulse rate per template, derived from its name so that each one differs.
@@ -74,10 +73,10 @@ export function createSound() {
     voices.delete(id);
   };
 
-  const start = (id, template, { rolloff, minDistance, maxDistance }) => {
+  const start = (id, template, { distanceModel, minDistance, maxDistance }) => {
     const panner = new PannerNode(context, {
       panningModel: 'HRTF',
-      distanceModel: kDistanceModels[rolloff] ?? 'inverse',
+      distanceModel,
       refDistance: minDistance,
       maxDistance,
     });

@@ -1,20 +1,7 @@
 // The scene's page elements and the dialogs, drawn from the core's UI description (showUi).
-// Scene buttons are real buttons that press their scene object; dialogs are drawn where the
-// dialog toolkit placed them, and every tap while one is shown goes back as a tap at that point,
-// as a touch reaches both on a phone.
-
-const kCaptions = {
-  'AR button': 'Start the walk (AR)',
-  'Decline button': 'Decline',
-  'Reset button': 'Reset',
-  'Reload button': 'Reload',
-  'Back button': 'Back',
-};
-
-const kLabelIds = {
-  'Notice': 'notice',
-  'Cell label': 'cell-label',
-};
+// Scene buttons are real buttons that press their scene object and show its caption; dialogs are
+// drawn where the dialog toolkit placed them, and every tap while one is shown goes back as a tap
+// at that point, as a touch reaches both on a phone.
 
 // Text heights, as fractions of the control's height in the dialog layout.
 const kButtonTextScale = 0.7;
@@ -37,19 +24,20 @@ function reconcile(container, items, create, update) {
   }
 }
 
-function createButton({ object }, press) {
+function createButton({ object, caption }, press) {
   const button = document.createElement('button');
   button.type = 'button';
   button.dataset.object = object;
-  button.textContent = kCaptions[object] ?? object;
+  button.textContent = caption;
   button.addEventListener('click', () => press(object));
   return button;
 }
 
+// A label's element is styled by an id made from its object's name: "Cell label" is #cell-label.
 function createLabel({ object }) {
   const label = document.createElement('p');
   label.dataset.object = object;
-  if (kLabelIds[object]) label.id = kLabelIds[object];
+  label.id = object.toLowerCase().replaceAll(' ', '-');
   return label;
 }
 
@@ -122,7 +110,8 @@ function drawDialogs(layer, { windows, controls, screen }) {
   layer.replaceChildren(...drawn);
 }
 
-export function createUi({ labels, buttons, dialogs }, { press, tap }) {
+// `menuScene`: the name of the menu's scene.
+export function createUi({ labels, buttons, dialogs }, { press, tap, menuScene }) {
   let screen = [1, 1];
   let drawnDialogs = '';
   let menuMarked = false;
@@ -151,7 +140,7 @@ export function createUi({ labels, buttons, dialogs }, { press, tap }) {
       drawDialogs(dialogs, ui);
       drawnDialogs = dialogKey;
     }
-    if (ui.scene === 'Menu' && !menuMarked) {
+    if (ui.scene === menuScene && !menuMarked) {
       // Read by the page benchmark: navigation to the first drawn menu.
       performance.mark('sitewalk:menu');
       menuMarked = true;

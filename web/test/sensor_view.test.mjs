@@ -5,9 +5,9 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { assertLines, kSite, startBrowser } from '../harness/browser.mjs';
+import { placeholderColour } from '../harness/core.mjs';
 import { newSensorPage } from '../harness/sensor_harness.mjs';
 import { colourRegion, screenChange } from '../harness/xr_harness.mjs';
-import { kPlaceholders } from '../js/models.js';
 
 const kNoZone = { latitude: 44.4985, longitude: 11.2855, accuracy: 5 };
 const kReset = 'ARSessionConfig: Session Resetted';
@@ -91,7 +91,7 @@ for (const phone of ['android', 'ios']) {
         assertLines(placementLines(visit),
                     [placed, ...(before ? [`ARobjPlacement: obj ${before} (clone) destroyed`] : [])]);
         // Its colour, which the camera's green pattern does not have, in the middle of the view.
-        const { share, box } = await colourRegion(visit.context, drawn, kPlaceholders[site].colour);
+        const { share, box } = await colourRegion(visit.context, drawn, placeholderColour(site));
         assert.ok(share > 0.002, `${site} drawn: ${share} of the view`);
         const centre = (box.left + box.right) / 2;
         assert.ok(centre > 0.4 && centre < 0.6, `${site} ahead: ${JSON.stringify(box)}`);

@@ -7,10 +7,11 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { startBrowser } from '../harness/browser.mjs';
+import { placeholderColour } from '../harness/core.mjs';
 import { boxGlb } from '../harness/glb.mjs';
 import { assembleSite } from '../harness/sites.mjs';
 import { colourRegion, framesPass, newXrPage } from '../harness/xr_harness.mjs';
-import { authorLook, kPlaceholders } from '../js/models.js';
+import { authorLook } from '../js/models.js';
 import { serve } from '../tools/serve.mjs';
 
 // For each park site, where the park walk enters its zone: the walk's last point before the zone,
@@ -74,11 +75,11 @@ test('in front of the camera, each park sculpture is seen whole at its size, the
       await visit.waitForLine(new RegExp(`^ARobjPlacement: Obj ${site} placed at `), kSlow);
       await framesPass(visit.page);
       const shot = await visit.page.screenshot({ scale: 'css' });
-      const shown = await colourRegion(visit.context, shot, kPlaceholders[site].colour);
+      const shown = await colourRegion(visit.context, shot, placeholderColour(site));
       assert.ok(whole(shown), `${site} whole in the view: ${JSON.stringify(shown)}`);
       assert.ok(shown.share > 0.02 && shown.share < 0.6, `${site} covers ${shown.share} of the view`);
       if (previous) {
-        const gone = await colourRegion(visit.context, shot, kPlaceholders[previous].colour, 5);
+        const gone = await colourRegion(visit.context, shot, placeholderColour(previous), 5);
         assert.ok(gone.share < 0.001, `${previous} gone: ${gone.share}`);
       }
       previous = site;
@@ -86,7 +87,7 @@ test('in front of the camera, each park sculpture is seen whole at its size, the
     await visit.context.setGeolocation(kNoZone);
     await visit.waitForLine(`ARobjPlacement: obj ${previous} (clone) destroyed`, kSlow);
     await framesPass(visit.page);
-    assert.equal((await seen(visit, kPlaceholders[previous].colour)).share, 0, `${previous} gone`);
+    assert.equal((await seen(visit, placeholderColour(previous))).share, 0, `${previous} gone`);
   });
 });
 
@@ -100,7 +101,7 @@ function offset([lat0, lon0], [lat1, lon1]) {
 
 for (const [site, [start, entry, coordinates]] of Object.entries(kEntries)) {
   test(`at its coordinates, ${site} is whole when the visitor enters its zone and never around the camera as they walk to it`, async () => {
-    const { colour } = kPlaceholders[site];
+    const colour = placeholderColour(site);
     const toSite = offset(start, coordinates);
     const heading = Math.atan2(toSite.east, toSite.north);
     // The visitor starts facing the site where the session starts; walking moves the phone in the

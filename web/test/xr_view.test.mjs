@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { assertLines, startBrowser } from '../harness/browser.mjs';
-import { kPlaceholders } from '../js/models.js';
+import { placeholderColour } from '../harness/core.mjs';
 import { hueDistance, hueOf, newXrPage, screenChange, sessionFrames, waitForSession } from '../harness/xr_harness.mjs';
 
 // Chimera2's zone (477fd4177c) at its site's coordinates; 16 m west of them, just outside the
@@ -82,7 +82,7 @@ test('a tap starts the session; a walk of three zones places, draws and removes 
                      expected);
     const shown = await screenChange(visit.context, empty, drawn);
     assert.ok(shown.middlePixels > 500, `${site} in the middle of the view: ${JSON.stringify(shown)}`);
-    assert.ok(hueDistance(shown.hue, hueOf(kPlaceholders[site].colour)) < 25,
+    assert.ok(hueDistance(shown.hue, hueOf(placeholderColour(site))) < 25,
               `${site}'s placeholder colour: ${JSON.stringify(shown)}`);
     before = site;
   }

@@ -1,7 +1,7 @@
-// Makes the static site: the page, the core module and one minified bundle of what the page uses
-// of three.js, its icons and web app manifest, and the worker that keeps an offline copy of
-// exactly these files, in one folder that any static HTTPS server can serve as it is, with a
-// compressed copy beside every file that compresses.
+// Makes the static site: the page with its modules minified, the core module and one minified
+// bundle of what the page uses of three.js, its icons and web app manifest, and the worker that
+// keeps an offline copy of exactly these files, in one folder that any static HTTPS server can
+// serve as it is, with a compressed copy beside every file that compresses.
 //   node web/tools/assemble.mjs [SITE_DIR]     (default: build-web/site in the repository)
 import { createHash } from 'node:crypto';
 import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync,
@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { bundleThree, kThreeEntries } from './bundle.mjs';
 import { compressBeside, isCompressedCopy } from './delivery.mjs';
 import { icons } from './icons.mjs';
+import { minifyModules } from './minify.mjs';
 import { withPreloads } from './preload.mjs';
 
 const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -90,6 +91,8 @@ for (const name of kPreviewModule) {
 }
 const pagePath = join(site, 'index.html');
 writeFileSync(pagePath, withPreloads(site, readFileSync(pagePath, 'utf8'), ['sitewalk_web.wasm']));
+// After the preloads, which read the modules' imports line by line.
+await minifyModules(join(site, 'js'));
 const three = await bundleThree(join(webDir, 'js'), join(site, 'vendor'));
 shipped.push(...three.always.map((path) => join('vendor', path)));
 const listed = {};

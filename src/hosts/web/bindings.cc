@@ -7,6 +7,7 @@
 
 #include "hosts/web/drawable_value.h"
 #include "hosts/web/page_bridge.h"
+#include "hosts/web/page_facts.h"
 #include "hosts/web/page_sites.h"
 #include "hosts/web/web_app.h"
 #include "sites/site_file.h"
@@ -66,9 +67,7 @@ std::unique_ptr<WebApp> CreateApp(val bridge, val config) {
   if (WalkInUse().maxAccuracyMeters) {
     app.host.maxAccuracyMeters = static_cast<float>(*WalkInUse().maxAccuracyMeters);
   }
-  if (Option<std::string>(config, "controller", "plane") == "coordinates") {
-    app.app.controller = PlacementController::kCoordinates;
-  }
+  app.app.controller = PlacementControllerNamed(Option<std::string>(config, "controller", ""));
   return std::make_unique<WebApp>(std::make_unique<ValPageBridge>(std::move(bridge)), app);
 }
 
@@ -107,6 +106,11 @@ val VisitorGroundPositionOf(const WebApp& app) {
   return position ? Triple(*position) : val::null();
 }
 
+// Whether the press opens the AR scene: the page then starts its session within the same tap.
+bool PressFromPage(WebApp& app, const std::string& objectName) {
+  return app.Press(objectName).opensArScene;
+}
+
 std::string SceneNameOf(const WebApp& app) {
   return app.SceneName();
 }
@@ -118,7 +122,7 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
       .function("boot", &WebApp::Boot)
       .function("advance", &WebApp::Advance)
       .function("step", &WebApp::Step)
-      .function("press", &WebApp::Press)
+      .function("press", &PressFromPage)
       .function("tap", &WebApp::Tap)
       .function("backKey", &WebApp::BackKey)
       .function("resize", &WebApp::Resize)
@@ -136,6 +140,7 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
   emscripten::function("createApp", &CreateApp);
   emscripten::function("useSites", &UseSitesFromPage);
   emscripten::function("builtInSites", &BuiltInSitesForPage);
+  emscripten::function("facts", &PageFacts);
 }
 
 }  // namespace sitewalk

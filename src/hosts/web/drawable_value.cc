@@ -8,6 +8,29 @@ namespace sitewalk {
 
 using emscripten::val;
 
+namespace {
+
+struct DistanceModel {
+  RolloffMode mode;
+  const char* name;
+};
+
+// A custom curve has no model of its own: it fades as the default one does.
+constexpr DistanceModel kDistanceModels[] = {
+    {RolloffMode::kLogarithmic, "inverse"},
+    {RolloffMode::kLinear, "linear"},
+    {RolloffMode::kCustom, "inverse"},
+};
+
+std::string DistanceModelOf(RolloffMode mode) {
+  for (const DistanceModel& model : kDistanceModels) {
+    if (model.mode == mode) return model.name;
+  }
+  return kDistanceModels[0].name;
+}
+
+}  // namespace
+
 val Triple(glm::vec3 v) {
   val out = val::array();
   out.call<void>("push", v.x, v.y, v.z);
@@ -27,7 +50,7 @@ val DrawableValue(const SessionObjects::View& view) {
   drawable.set("anchored", view.anchored);
   if (const SoundSource* sound = view.sound) {
     val described = val::object();
-    described.set("rolloff", std::string(RolloffModeName(sound->rolloffMode)));
+    described.set("distanceModel", DistanceModelOf(sound->rolloffMode));
     described.set("minDistance", sound->minDistance);
     described.set("maxDistance", sound->maxDistance);
     described.set("playing", sound->isPlaying());

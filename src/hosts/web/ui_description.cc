@@ -1,40 +1,13 @@
 #include "hosts/web/ui_description.h"
 
-#include <cstdio>
-
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "hosts/dialogs/recorded_dialogs.h"
 #include "platform/text_forms.h"
+#include "sites/json_text.h"
 
 namespace sitewalk {
 namespace {
-
-void AppendString(std::string& out, std::string_view text) {
-  out += '"';
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
 
 void AppendRect(std::string& out, const ScreenRect& rect) {
   out += '[';
@@ -83,7 +56,7 @@ void TakeUiMarks(const Engine& engine, const DialogPassRecord& pass, int screenW
 std::string DescribeUi(const Engine& engine, const DialogPassRecord& pass, int screenWidth,
                        int screenHeight) {
   std::string out = "{\"scene\":";
-  AppendString(out, engine.sceneName());
+  AppendJsonString(out, engine.sceneName());
   out += ",\"screen\":[" + std::to_string(screenWidth) + ',' + std::to_string(screenHeight) + ']';
 
   std::string buttons;
@@ -95,15 +68,17 @@ std::string DescribeUi(const Engine& engine, const DialogPassRecord& pass, int s
     if (const TextLabel* label = object->GetComponent<TextLabel>()) {
       Separate(out, firstLabel);
       out += "{\"object\":";
-      AppendString(out, object->name());
+      AppendJsonString(out, object->name());
       out += ",\"text\":";
-      AppendString(out, label->text());
+      AppendJsonString(out, label->text());
       out += '}';
     }
     if (const Button* button = object->GetComponent<Button>()) {
       Separate(buttons, firstButton);
       buttons += "{\"object\":";
-      AppendString(buttons, object->name());
+      AppendJsonString(buttons, object->name());
+      buttons += ",\"caption\":";
+      AppendJsonString(buttons, button->caption());
       buttons += button->interactable() ? ",\"interactable\":true}" : ",\"interactable\":false}";
     }
   }
@@ -116,7 +91,7 @@ std::string DescribeUi(const Engine& engine, const DialogPassRecord& pass, int s
     out += "{\"id\":" + std::to_string(window.id) + ",\"rect\":";
     AppendRect(out, window.rect);
     out += ",\"title\":";
-    AppendString(out, window.title);
+    AppendJsonString(out, window.title);
     out += '}';
   }
   bool firstControl = true;
@@ -127,7 +102,7 @@ std::string DescribeUi(const Engine& engine, const DialogPassRecord& pass, int s
                                                               : "{\"kind\":\"label\",\"rect\":";
     AppendRect(out, control.rect);
     out += ",\"text\":";
-    AppendString(out, control.text);
+    AppendJsonString(out, control.text);
     out += ",\"window\":" + std::to_string(control.window) + '}';
   }
   out += "]}";

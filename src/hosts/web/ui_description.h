@@ -41,9 +41,9 @@ void TakeUiMarks(const Engine& engine, const DialogPassRecord& pass, int screenW
                  int screenHeight, UiMarks& marks);
 
 // The page's elements as one JSON text: the scene's name, the dialog layout's size, the live
-// active objects of the scene that carry a text label or a button (in scene order), and the
-// windows and controls of the last GUI pass. Equal states give equal texts, so the host can tell
-// the page only of changes.
+// active objects of the scene that carry a text label or a button (with its caption; in scene
+// order), and the windows and controls of the last GUI pass. Equal states give equal texts, so the
+// host can tell the page only of changes.
 std::string DescribeUi(const Engine& engine, const DialogPassRecord& pass, int screenWidth,
                        int screenHeight);
 

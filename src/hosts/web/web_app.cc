@@ -6,6 +6,7 @@
 #include "engine/maps_service.h"
 #include "engine/ui.h"
 #include "location/location_service.h"
+#include "scenes/scene_names.h"
 
 namespace sitewalk {
 namespace {
@@ -64,9 +65,12 @@ void WebApp::Step() {
   engine_.Step();
 }
 
-bool WebApp::Press(const std::string& objectName) {
+WebApp::PressAnswer WebApp::Press(const std::string& objectName) {
   Button* button = FindButton(engine_, objectName);
-  return button && button->Press();
+  if (!button || !button->Press()) return {};
+  return {.pressed = true,
+          .opensArScene =
+              engine_.pendingSceneName() == kMainArScene && engine_.sceneName() != kMainArScene};
 }
 
 void WebApp::Tap(float x, float y) {

@@ -36,9 +36,15 @@ class WebApp {
   // One frame, whatever the clock says.
   void Step();
 
-  // The on-screen button of the named object, pressed at once; false when no such button is on
-  // screen or it is not interactable.
-  bool Press(const std::string& objectName);
+  // What a press did: whether the button took it, and whether it opens the AR scene from another
+  // scene at the end of this frame (a reload of the AR scene opens nothing), which a page must know
+  // within the tap that pressed it.
+  struct PressAnswer {
+    bool pressed = false;  // false when no such button is on screen or it is not interactable
+    bool opensArScene = false;
+  };
+  // The on-screen button of the named object, pressed at once.
+  PressAnswer Press(const std::string& objectName);
   // A tap at a point of the dialog layout, for the next GUI pass.
   void Tap(float x, float y);
   void BackKey();

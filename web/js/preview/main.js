@@ -72,7 +72,7 @@ function start() {
   preview = Module.createPreview({
     route: options.route,
     siteFileName: params.get('sites') ?? 'sites.geojson',
-    controller: options.controller,
+    controller: options.controller.name,
     noise: options.noise,
     seed: options.seed,
     tau: options.tau,

@@ -4,7 +4,6 @@
 // (1, 4, 16 or max) and play (start at once).
 
 const kRoutes = ['park', 'town', 'sites'];
-const kControllers = ['plane', 'coordinates'];
 export const kSpeeds = ['1', '4', '16', 'max'];
 
 // The numbers and where the preview's module keeps the command's limit of each.
@@ -22,11 +21,14 @@ function choice(params, name, choices, fallback) {
   return given;
 }
 
-// Throws an Error with one line for a value the command would refuse; `limits` is the module.
+// Throws an Error with one line for a value the command would refuse; `limits` is the module,
+// which also names the controllers: `controller` is the core's ({name, atCoordinates}).
 export function previewOptions(params, limits) {
+  const { controllers } = limits.facts();
+  const names = controllers.map(({ name }) => name);
   const options = {
     route: choice(params, 'route', kRoutes, null),
-    controller: choice(params, 'controller', kControllers, 'plane'),
+    controller: controllers[names.indexOf(choice(params, 'controller', names, names[0]))],
     speed: choice(params, 'speed', kSpeeds, '1'),
     play: params.has('play'),
   };

@@ -29,7 +29,7 @@ function zoneMesh({ colour, corners }) {
   return group;
 }
 
-// `controller`: 'plane' or 'coordinates', whose placeholders are drawn.
+// `controller`: the core's controller ({name, atCoordinates}) whose placeholders are drawn.
 export function createPreviewView(container, controller) {
   const renderer = new THREE.WebGLRenderer({ antialias: true });
   renderer.setPixelRatio(devicePixelRatio);
