@@ -127,7 +127,8 @@ export function createXrSource(host) {
       }
       kStartFailures.forEach(messages.hide);
       if (ended) return false;
-      tracking.sceneView.setFrameLoop(createXrFrames(host, { ...tracking, compass, compassMissing }));
+      const onFrame = createXrFrames(host, { ...tracking, compass, compassMissing });
+      tracking.sceneView.setFrameLoop(onFrame);
       return true;
     };
 
