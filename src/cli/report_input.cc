@@ -8,6 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "placement/ar_scene_content.h"
+#include "platform/named_values.h"
+
 namespace sitewalk {
 namespace {
 
@@ -119,8 +122,7 @@ Report VisitReport(const Track& track, const Walk& walk, const VisitOptions& opt
       {"track", track.name.empty() ? "(no name)" : track.name},
       {"file", track.source},
       {"fixes", fmt::format("{}", walk.fixes.size())},
-      {"controller",
-       options.app.controller == PlacementController::kPlane ? "plane" : "coordinates"},
+      {"controller", std::string(NameOf(kPlacementControllerNames, options.app.controller))},
       {"GPS noise", options.gpsNoiseMeters > 0
                         ? fmt::format("{} m, seed {}", options.gpsNoiseMeters, options.seed)
                         : std::string("none")},

@@ -11,37 +11,28 @@
 
 #include "cli/numbers.h"
 #include "cli/terminal_text.h"
-#include "visit/visit_defaults.h"
+#include "placement/ar_scene_content.h"
+#include "platform/named_values.h"
 #include "sites/site_file.h"
+#include "visit/visit_defaults.h"
 
 namespace sitewalk {
 namespace {
 
-template <typename T>
-struct Choice {
-  std::string_view name;
-  T value;
-};
-
-constexpr std::array<Choice<PlacementController>, 2> kControllers = {{
-    {"plane", PlacementController::kPlane},
-    {"coordinates", PlacementController::kCoordinates},
-}};
-
-constexpr std::array<Choice<PermissionAnswer>, 4> kAnswers = {{
+constexpr NamedValue<PermissionAnswer> kAnswers[] = {
     {"grant", PermissionAnswer::kGrant},
     {"deny", PermissionAnswer::kDeny},
     {"deny-forever", PermissionAnswer::kDenyForever},
     {"never", PermissionAnswer::kNever},
-}};
+};
 
-constexpr std::array<Choice<LogFormat>, 2> kLogFormats = {{
+constexpr NamedValue<LogFormat> kLogFormats[] = {
     {"plain", LogFormat::kPlain},
     {"json", LogFormat::kJson},
-}};
+};
 
 template <typename T, size_t N>
-Result<T> Choose(const std::array<Choice<T>, N>& choices, const std::string& text,
+Result<T> Choose(const NamedValue<T> (&choices)[N], const std::string& text,
                  std::string_view option, size_t count = N) {
   std::string names;
   for (size_t i = 0; i < count; ++i) {
@@ -65,16 +56,6 @@ std::optional<std::string> NonNegative(const std::string& text, std::string_view
   }
   out = *value;
   return std::nullopt;
-}
-
-// The name of `value` among `choices`; empty when it has none, which the option then refuses as
-// its own default.
-template <typename T, size_t N>
-std::string NameOf(const std::array<Choice<T>, N>& choices, T value) {
-  for (const Choice<T>& choice : choices) {
-    if (choice.value == value) return std::string(choice.name);
-  }
-  return "";
 }
 
 // Where an option's typed value goes: a value with a default, a value that may be absent, the
@@ -105,7 +86,7 @@ std::vector<OptionRow> MakeOptionRows() {
        .shape = "plane|coordinates",
        .help = "Placement controller of the AR scene: plane (objects in front of the camera on a "
                "tracked plane) or coordinates (objects at their sites' coordinates)",
-       .defaultText = NameOf(kControllers, defaults.app.controller),
+       .defaultText = std::string(NameOf(kPlacementControllerNames, defaults.app.controller)),
        .field = &A::controller},
       {.name = "--press",
        .shape = "NAME@SECONDS",
@@ -119,7 +100,7 @@ std::vector<OptionRow> MakeOptionRows() {
       {.name = "--permission",
        .shape = "grant|deny|deny-forever|never",
        .help = "Answer to the location permission prompt: grant, deny, deny-forever or never",
-       .defaultText = NameOf(kAnswers, device.permissions.answer),
+       .defaultText = std::string(NameOf(kAnswers, device.permissions.answer)),
        .field = &A::permission},
       {.name = "--answer-after",
        .shape = "SECONDS",
@@ -130,7 +111,7 @@ std::vector<OptionRow> MakeOptionRows() {
        .shape = "grant|deny|deny-forever",
        .help = "Answer to the request made by the rationale dialog's Yes: grant, deny or "
                "deny-forever",
-       .defaultText = NameOf(kAnswers, device.permissions.secondAnswer),
+       .defaultText = std::string(NameOf(kAnswers, device.permissions.secondAnswer)),
        .field = &A::secondAnswer},
       {.name = "--location-off",
        .help = "Location switched off on the device",
@@ -210,7 +191,7 @@ std::vector<OptionRow> MakeOptionRows() {
        .shape = "plain|json",
        .help = "System log on standard output: plain (the phone's lines) or json (one object per "
                "line with time, frame, tag and message)",
-       .defaultText = NameOf(kLogFormats, defaults.logFormat),
+       .defaultText = std::string(NameOf(kLogFormats, defaults.logFormat)),
        .field = &A::logFormat},
       {.name = "--events",
        .shape = "FILE",
@@ -264,7 +245,8 @@ Result<VisitOptions> ResolveVisitArguments(const VisitArguments& a) {
   using R = Result<VisitOptions>;
   VisitOptions options;
 
-  Result<PlacementController> controller = Choose(kControllers, a.controller, "--controller");
+  Result<PlacementController> controller =
+      Choose(kPlacementControllerNames, a.controller, "--controller");
   if (!controller) return R::Error(controller.error());
   options.app.controller = *controller;
 

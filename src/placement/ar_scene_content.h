@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/named_values.h"
+
 namespace sitewalk {
 
 class Engine;
@@ -9,23 +11,15 @@ class Engine;
 // Which placement controller the AR scene carries.
 enum class PlacementController { kPlane, kCoordinates };
 
-struct PlacementControllerName {
-  std::string_view name;
-  PlacementController controller;
-};
-
 // The controllers by the names a visit's options give them; the first is the default.
-inline constexpr PlacementControllerName kPlacementControllerNames[] = {
+inline constexpr NamedValue<PlacementController> kPlacementControllerNames[] = {
     {"plane", PlacementController::kPlane},
     {"coordinates", PlacementController::kCoordinates},
 };
 
 // The controller named `name`, or the default one for a name that is none of theirs.
 constexpr PlacementController PlacementControllerNamed(std::string_view name) {
-  for (const PlacementControllerName& named : kPlacementControllerNames) {
-    if (named.name == name) return named.controller;
-  }
-  return kPlacementControllerNames[0].controller;
+  return ValueNamed(kPlacementControllerNames, name).value_or(kPlacementControllerNames[0].value);
 }
 
 // Adds the placement part of the AR scene to the scene being built: the camera object "AR Camera"

@@ -11,6 +11,7 @@
 #include "engine/sound_source.h"
 #include "geofence/zone_boxes.h"
 #include "placement/dispatch_row.h"
+#include "platform/named_values.h"
 #include "platform/result.h"
 
 namespace sitewalk {
@@ -24,12 +25,7 @@ struct SitePlacement {
 };
 
 // The names of the roll-off modes in a site file.
-struct RolloffName {
-  std::string_view name;
-  RolloffMode mode;
-};
-
-inline constexpr RolloffName kRolloffNames[] = {
+inline constexpr NamedValue<RolloffMode> kRolloffNames[] = {
     {"logarithmic", RolloffMode::kLogarithmic},
     {"linear", RolloffMode::kLinear},
     {"custom", RolloffMode::kCustom},
@@ -39,22 +35,10 @@ inline constexpr RolloffName kRolloffNames[] = {
 // placement point, or its own origin at the placement point.
 enum class SiteBase { kGround, kPoint };
 
-struct SiteBaseName {
-  std::string_view name;
-  SiteBase base;
-};
-
-inline constexpr SiteBaseName kSiteBaseNames[] = {
+inline constexpr NamedValue<SiteBase> kSiteBaseNames[] = {
     {"ground", SiteBase::kGround},
     {"point", SiteBase::kPoint},
 };
-
-constexpr std::string_view SiteBaseNameOf(SiteBase base) {
-  for (const SiteBaseName& named : kSiteBaseNames) {
-    if (named.base == base) return named.name;
-  }
-  return kSiteBaseNames[0].name;
-}
 
 // The sound a site's object plays once placed.
 struct SiteSound {

@@ -196,15 +196,14 @@ class Members {
     return value;
   }
 
-  // The value `field` of the row of `table` whose name the member is; the first row's when
-  // absent.
-  template <typename Row, size_t N, typename Value>
-  Value OneOf(std::string_view name, const Row (&table)[N], Value Row::*field) {
+  // The value of the row of `table` whose name the member is; the first row's when absent.
+  template <typename Value, size_t N>
+  Value OneOf(std::string_view name, const NamedValue<Value> (&table)[N]) {
     const SiteValue* found = Find(name);
-    if (found == nullptr) return table[0].*field;
+    if (found == nullptr) return table[0].value;
     std::string names;
     for (size_t i = 0; i < N; ++i) {
-      if (found->is(Kind::kString) && found->text == table[i].name) return table[i].*field;
+      if (found->is(Kind::kString) && found->text == table[i].name) return table[i].value;
       names += i == 0 ? "" : i + 1 == N ? " or " : ", ";
       names += table[i].name;
     }
@@ -255,7 +254,7 @@ std::optional<SiteSound> Sound(Members& properties, const std::string& name) {
   return properties.Object(key::kSound, [&](Members& sound) {
     SiteSound read;
     read.file = sound.FileName(key::kFile, DefaultFileName(name, kSoundExtension));
-    read.rolloffMode = sound.OneOf(key::kRolloff, kRolloffNames, &RolloffName::mode);
+    read.rolloffMode = sound.OneOf(key::kRolloff, kRolloffNames);
     read.minDistance = static_cast<float>(
         sound.NumberIn(key::kMinDistance, 0, kMaxSoundDistance, read.minDistance));
     read.maxDistance = static_cast<float>(
@@ -363,7 +362,7 @@ SiteEntry Site(const SiteValue& value, Place& at) {
     return CoordinatePlacement(coordinates, site.lat, site.lon);
   });
   site.model = read.FileName(key::kModel, DefaultFileName(site.name, kModelExtension));
-  site.base = read.OneOf(key::kBase, kSiteBaseNames, &SiteBaseName::base);
+  site.base = read.OneOf(key::kBase, kSiteBaseNames);
   if (std::optional<double> height =
           read.OptionalNumber(key::kModelHeight, kMinModelHeight, kMaxHeight)) {
     site.height = static_cast<float>(*height);
@@ -458,13 +457,6 @@ SiteValue Tokens(const std::vector<std::string>& tokens) {
   return Array(std::move(items));
 }
 
-std::string_view RolloffFileName(RolloffMode mode) {
-  for (const RolloffName& rolloff : kRolloffNames) {
-    if (rolloff.mode == mode) return rolloff.name;
-  }
-  return kRolloffNames[0].name;
-}
-
 std::optional<double> OptionalDeclared(std::optional<float> value) {
   if (value) return AsDeclared(*value);
   return std::nullopt;
@@ -473,10 +465,11 @@ std::optional<double> OptionalDeclared(std::optional<float> value) {
 SiteValue FeatureOf(const SiteEntry& site) {
   SiteValue sound;
   if (site.sound) {
-    sound = Object({{std::string(key::kFile), Text(site.sound->file)},
-                    {std::string(key::kRolloff), Text(RolloffFileName(site.sound->rolloffMode))},
-                    {std::string(key::kMinDistance), Number(AsDeclared(site.sound->minDistance))},
-                    {std::string(key::kMaxDistance), Number(AsDeclared(site.sound->maxDistance))}});
+    sound =
+        Object({{std::string(key::kFile), Text(site.sound->file)},
+                {std::string(key::kRolloff), Text(NameOf(kRolloffNames, site.sound->rolloffMode))},
+                {std::string(key::kMinDistance), Number(AsDeclared(site.sound->minDistance))},
+                {std::string(key::kMaxDistance), Number(AsDeclared(site.sound->maxDistance))}});
   }
   const Placement& plane = site.plane.placement;
   const Placement& coordinates = site.coordinates.placement;
@@ -495,7 +488,7 @@ SiteValue FeatureOf(const SiteEntry& site) {
                {std::string(key::kScaleIncrement),
                 OptionalNumber(OptionalDeclared(site.coordinates.scaleIncrement))}})},
       {std::string(key::kModel), Text(site.model)},
-      {std::string(key::kBase), Text(SiteBaseNameOf(site.base))},
+      {std::string(key::kBase), Text(NameOf(kSiteBaseNames, site.base))},
       {std::string(key::kModelHeight), OptionalNumber(OptionalDeclared(site.height))},
       {std::string(key::kSound), sound},
       {std::string(key::kAnchored), Flag(site.anchoredTemplate)},

@@ -16,10 +16,10 @@ val PageFacts() {
   facts.set("menuScene", std::string(kMenuScene));
   facts.set("arScene", std::string(kMainArScene));
   val controllers = val::array();
-  for (const PlacementControllerName& named : kPlacementControllerNames) {
+  for (const NamedValue<PlacementController>& named : kPlacementControllerNames) {
     val controller = val::object();
     controller.set("name", std::string(named.name));
-    controller.set("atCoordinates", named.controller == PlacementController::kCoordinates);
+    controller.set("atCoordinates", named.value == PlacementController::kCoordinates);
     controllers.call<void>("push", controller);
   }
   facts.set("controllers", controllers);

@@ -35,8 +35,8 @@ val PlaceholderOf(std::string_view name) {
     val out = val::object();
     out.set("shape", std::string(drawn.shape));
     out.set("colour", drawn.colour);
-    for (const PlacementControllerName& controller : kPlacementControllerNames) {
-      const bool plane = controller.controller == PlacementController::kPlane;
+    for (const NamedValue<PlacementController>& controller : kPlacementControllerNames) {
+      const bool plane = controller.value == PlacementController::kPlane;
       out.set(std::string(controller.name),
               FiguresValue(plane ? drawn.plane : drawn.coordinates,
                            plane ? builtIn[i].plane : builtIn[i].coordinates));
@@ -55,7 +55,7 @@ val PageSites(const std::vector<SiteEntry>& sites) {
     files.set("name", site.name);
     files.set("model", site.model);
     files.set("sound", site.sound ? val(site.sound->file) : val::null());
-    files.set("base", std::string(SiteBaseNameOf(site.base)));
+    files.set("base", std::string(NameOf(kSiteBaseNames, site.base)));
     files.set("height", site.height ? val(*site.height) : val::null());
     files.set("placeholder", PlaceholderOf(site.name));
     out.call<void>("push", files);
