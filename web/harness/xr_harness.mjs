@@ -96,10 +96,11 @@ export async function newXrPage(browser, {
   features = kPhoneDevice.supportedFeatures, heading = null, accepted = true, position,
   query = '', grant = true, faults = [],
 } = {}) {
+  // Named, so that a profile of the page tells the runtime's time from the page's own.
   const initScripts = [{
     content: `${kRuntime}\n(${installDevice})(${JSON.stringify({
       device: kPhoneDevice, features, routes: kRoutes, room: kRoom,
-    })});`,
+    })});\n//# sourceURL=${kRoutes}runtime-install.js`,
   }];
   if (accepted) {
     initScripts.push(() => localStorage.setItem('sitewalk.disclaimerAccept', '1'));

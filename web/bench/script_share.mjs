@@ -1,0 +1,55 @@
+// Whose script a sampling profile of the page spent its time in, within the calls that matter: the page's own (its modules, the
+// core's wasm and glue, and the functions the glue generates to call the core, which have no
+// file of their own), three.js, or the emulated runtime and its room. A sample in a built-in
+// function (a maths or array function, a getter of the browser's) counts for the script that
+// called it.
+
+export const kProfilerIntervalUs = 100;
+
+const kCoreGlue = /\/sitewalk_web\.(js|wasm)$/;
+const kThree = /\/vendor\//;
+const kRuntime = /\/__xr-test\//;
+const kPageModule = /\/js\/[^/]+\.js$/;
+// The glue's generated callers of the core's methods are named after them: App$advance.
+const kGeneratedCaller = /^[A-Za-z_]\w*\$\w+$/;
+
+const isBuiltIn = (frame) => frame.scriptId === '0';
+
+function kindOf({ url, functionName }) {
+  if (kCoreGlue.test(url)) return url.endsWith('.wasm') ? 'core' : 'page';
+  if (kThree.test(url)) return 'three';
+  if (kRuntime.test(url)) return 'runtime';
+  if (kPageModule.test(url)) return 'page';
+  if (url === '' && kGeneratedCaller.test(functionName)) return 'page';
+  return 'other';
+}
+
+// Milliseconds of `profile` (a CDP Profiler profile) by kind, of the samples taken within a call
+// of a function of the script at `withinUrl`; `page` includes `core`.
+export function shareOfScript(profile, withinUrl) {
+  const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
+  const callers = new Map();
+  for (const node of profile.nodes) {
+    for (const child of node.children ?? []) callers.set(child, node);
+  }
+  const within = new Map();
+  const isWithin = (node) => {
+    if (!within.has(node.id)) {
+      const caller = callers.get(node.id);
+      within.set(node.id, node.callFrame.url.endsWith(withinUrl) || (!!caller && isWithin(caller)));
+    }
+    return within.get(node.id);
+  };
+  const share = { page: 0, core: 0, three: 0, runtime: 0, other: 0 };
+  profile.samples.forEach((id, i) => {
+    let node = nodes.get(id);
+    if (!isWithin(node)) return;
+    while (isBuiltIn(node.callFrame) && callers.has(node.id)) node = callers.get(node.id);
+    if (isBuiltIn(node.callFrame)) return; // idle, the program itself, the garbage collector
+    const kind = kindOf(node.callFrame);
+    const ms = profile.timeDeltas[i] / 1000;
+    share[kind] += ms;
+    if (kind === 'core') share.page += ms;
+  });
+  return share;
+}
