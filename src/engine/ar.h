@@ -15,7 +15,7 @@ namespace sitewalk {
 // there instead of snapping back. The session's content moves as one: every anchored object of
 // the scene moves with the rig, in the frame after the shift, so that it stays where it was in the
 // real world.
-class ArSession : public ComponentOf<ArSession> {
+class ArSession final : public ComponentOf<ArSession> {
  public:
   // Restarts tracking: the tracked planes are lost and come back as the device finds them again.
   void Reset();
@@ -41,20 +41,20 @@ class ArSession : public ComponentOf<ArSession> {
 };
 
 // The planes the AR session currently tracks.
-class PlaneTracker : public ComponentOf<PlaneTracker> {
+class PlaneTracker final : public ComponentOf<PlaneTracker> {
  public:
   int trackedPlaneCount() const;
   std::string_view KindName() const override { return "plane tracker"; }
 };
 
 // Raycasts against tracked planes.
-class Raycaster : public ComponentOf<Raycaster> {
+class Raycaster final : public ComponentOf<Raycaster> {
  public:
   std::string_view KindName() const override { return "raycaster"; }
 };
 
 // Keeps its object fixed relative to the real world while the session tracks.
-class Anchor : public ComponentOf<Anchor> {
+class Anchor final : public ComponentOf<Anchor> {
  public:
   std::string_view KindName() const override { return "anchor"; }
   // Whether it was made after the camera was moved to `movedCamera`, since the session's frame

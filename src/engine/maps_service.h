@@ -13,7 +13,7 @@ namespace sitewalk {
 // A map world with a floating origin: world positions are metres east (x), up (y) and north (z)
 // of the origin in a local tangent plane. Moving the origin shifts the map and the objects given
 // with it by one offset, so that the new origin is at world (0, 0, 0).
-class MapsService : public ComponentOf<MapsService> {
+class MapsService final : public ComponentOf<MapsService> {
  public:
   MapsService();
   MapsService(const MapsService& other);

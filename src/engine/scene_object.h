@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -44,7 +46,13 @@ class SceneObject final : public EngineObject {
   template <typename T>
   T* GetComponent() const {
     for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+      if constexpr (std::is_final_v<T>) {
+        // A final kind has no kinds below it, so its exact type answers what a cast would: one
+        // comparison instead of a walk of the class graph, on paths that look every frame.
+        if (typeid(*component) == typeid(T)) return static_cast<T*>(component.get());
+      } else if (auto* match = dynamic_cast<T*>(component.get())) {
+        return match;
+      }
     }
     return nullptr;
   }

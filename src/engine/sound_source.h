@@ -12,7 +12,7 @@ enum class RolloffMode { kLogarithmic, kLinear, kCustom };
 std::string_view RolloffModeName(RolloffMode mode);
 
 // A sound on a scene object. The device plays it; here it records that it plays.
-class SoundSource : public ComponentOf<SoundSource> {
+class SoundSource final : public ComponentOf<SoundSource> {
  public:
   void Play() { ++plays_; }
   bool isPlaying() const { return plays_ > 0; }

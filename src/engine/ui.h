@@ -9,7 +9,7 @@
 namespace sitewalk {
 
 // An on-screen text label.
-class TextLabel : public ComponentOf<TextLabel> {
+class TextLabel final : public ComponentOf<TextLabel> {
  public:
   const std::string& text() const { return text_; }
   // Setting the text it already shows changes nothing, so redraws() counts real changes only.
@@ -27,7 +27,7 @@ class TextLabel : public ComponentOf<TextLabel> {
 };
 
 // An on-screen button with an interactable flag and a click binding.
-class Button : public ComponentOf<Button> {
+class Button final : public ComponentOf<Button> {
  public:
   explicit Button(bool interactable = true) : interactable_(interactable) {}
   bool interactable() const { return interactable_; }
