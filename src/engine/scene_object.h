@@ -49,7 +49,8 @@ class SceneObject final : public EngineObject {
       if constexpr (std::is_final_v<T>) {
         // A final kind has no kinds below it, so its exact type answers what a cast would: one
         // comparison instead of a walk of the class graph, on paths that look every frame.
-        if (typeid(*component) == typeid(T)) return static_cast<T*>(component.get());
+        const Component& held = *component;
+        if (typeid(held) == typeid(T)) return static_cast<T*>(component.get());
       } else if (auto* match = dynamic_cast<T*>(component.get())) {
         return match;
       }
