@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/sound_source.h"
+#include "platform/named_values.h"
 
 namespace sitewalk {
 
@@ -10,24 +11,13 @@ using emscripten::val;
 
 namespace {
 
-struct DistanceModel {
-  RolloffMode mode;
-  const char* name;
+// The page's distance model of each roll-off. A custom curve has no model of its own: it fades as
+// the default one does.
+constexpr NamedValue<RolloffMode> kDistanceModels[] = {
+    {"inverse", RolloffMode::kLogarithmic},
+    {"linear", RolloffMode::kLinear},
+    {"inverse", RolloffMode::kCustom},
 };
-
-// A custom curve has no model of its own: it fades as the default one does.
-constexpr DistanceModel kDistanceModels[] = {
-    {RolloffMode::kLogarithmic, "inverse"},
-    {RolloffMode::kLinear, "linear"},
-    {RolloffMode::kCustom, "inverse"},
-};
-
-std::string DistanceModelOf(RolloffMode mode) {
-  for (const DistanceModel& model : kDistanceModels) {
-    if (model.mode == mode) return model.name;
-  }
-  return kDistanceModels[0].name;
-}
 
 }  // namespace
 
@@ -50,7 +40,7 @@ val DrawableValue(const SessionObjects::View& view) {
   drawable.set("anchored", view.anchored);
   if (const SoundSource* sound = view.sound) {
     val described = val::object();
-    described.set("distanceModel", DistanceModelOf(sound->rolloffMode));
+    described.set("distanceModel", std::string(NameOf(kDistanceModels, sound->rolloffMode)));
     described.set("minDistance", sound->minDistance);
     described.set("maxDistance", sound->maxDistance);
     described.set("playing", sound->isPlaying());

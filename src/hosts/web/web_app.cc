@@ -1,22 +1,19 @@
 #include "hosts/web/web_app.h"
 
+#include <optional>
 #include <string_view>
 
 #include "engine/ar.h"
 #include "engine/maps_service.h"
 #include "engine/ui.h"
 #include "location/location_service.h"
+#include "platform/named_values.h"
 #include "scenes/scene_names.h"
 
 namespace sitewalk {
 namespace {
 
-struct AnswerName {
-  std::string_view name;
-  PermissionOutcome outcome;
-};
-
-constexpr AnswerName kAnswerNames[] = {
+constexpr NamedValue<PermissionOutcome> kAnswerNames[] = {
     {"granted", PermissionOutcome::kGranted},
     {"denied", PermissionOutcome::kDenied},
     {"denied-forever", PermissionOutcome::kDeniedForever},
@@ -94,8 +91,8 @@ void WebApp::DeliverLocationError(int code) {
 }
 
 void WebApp::DeliverPermissionAnswer(int requestId, const std::string& answer) {
-  for (const AnswerName& known : kAnswerNames) {
-    if (known.name == answer) host_.webPermissions().Answer(requestId, known.outcome);
+  if (std::optional<PermissionOutcome> outcome = ValueNamed(kAnswerNames, answer)) {
+    host_.webPermissions().Answer(requestId, *outcome);
   }
 }
 
