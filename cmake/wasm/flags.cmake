@@ -23,3 +23,13 @@ set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=${SITEWALK_NODE_PATH} ${CMAKE_CXX_LI
 # only with their fetch turned off; so the build names the emulator itself, whatever emcmake gave.
 find_program(SITEWALK_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SITEWALK_NODE} --no-experimental-fetch)
+
+# A module a page loads: an ES module whose factory is `export_name`, with embind, growing from
+# `initial_memory`.
+function(sitewalk_page_module target export_name initial_memory)
+  target_link_options(${target} PRIVATE
+    -lembind
+    -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=${export_name} -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=${initial_memory}
+  )
+endfunction()
