@@ -169,6 +169,7 @@ TEST(WebApp, ADialogTapIsTheClickOfTheNextPassAndTheExitButtonQuits) {
   page.Frames(2);
   EXPECT_TRUE(page.app->QuitRequested());
   EXPECT_EQ(page.app->Advance(1e6), 0);
+  EXPECT_EQ(page.app->exchange().quitRequested, 1);
 }
 
 TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
@@ -195,6 +196,30 @@ TEST(WebApp, AnAnchoredObjectStaysPutInTheSessionThroughAFloatingOriginShift) {
   page.app->SetAnchorPose(shifted[0].id, anchor);
   page.Frames(1);
   EXPECT_NEAR(page.app->Drawables()[0].sessionPose.position.z, where.z + 0.25f, 1e-4f);
+}
+
+// The page's frames hand over what they track through the exchange: a pose posted there moves the
+// camera at the next advance, each posted value is taken once, and every advance writes back what
+// the page reads after it.
+TEST(WebApp, TheFrameExchangeTakesWhatThePagePostsOnceAndAnswersEveryAdvance) {
+  Page page;
+  page.StartTrackingInTheArScene();
+  page.app->DeliverFix({44.4971504f, 11.2776203f, 95, 5, 8, 1778922003.5});
+  FrameExchange& exchange = page.app->exchange();
+  const float east[] = {3.0f, WebArDevice::kEyeHeight, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+  std::copy(std::begin(east), std::end(east), exchange.cameraPose);
+  exchange.cameraPosePosted = 1;
+  exchange.trackedPlanes = 1;
+  const size_t linesBefore = page.bridge->log.size();
+  for (int frame = 1; frame <= 260; ++frame) page.app->Advance(frame * 1000.0 / 60);
+  EXPECT_EQ(exchange.cameraPosePosted, 0);
+  EXPECT_EQ(exchange.trackedPlanes, -1);
+  EXPECT_THAT(
+      std::vector<std::string>(page.bridge->log.begin() + linesBefore, page.bridge->log.end()),
+      Contains(HasSubstr("Floating Origin moved: world moved by (-3.0, 0.0, ")));
+  ASSERT_EQ(page.app->Drawables().size(), 1u);
+  EXPECT_EQ(exchange.drawablesRevision, page.app->DrawablesRevision());
+  EXPECT_EQ(exchange.quitRequested, 0);
 }
 
 // The page fetches the drawables only when their revision moves, so it must move with every change

@@ -1,10 +1,20 @@
-// XR anchors for the core's anchored objects: one made where the object was placed, and each
-// frame the anchor's pose, as the session refines it, goes back to the core so the object stays
-// put in the real world. Without anchors in the session there is nothing to do: the core keeps
-// the pose it placed the object at.
+// XR anchors for the core's anchored objects: one made where the object was placed, and the
+// anchor's pose, whenever the session refines it, goes back to the core so the object stays put in
+// the real world. Without anchors in the session there is nothing to do: the core keeps the pose
+// it placed the object at.
+
+// An anchor's XR pose as last handed over, [x, y, z, qx, qy, qz, qw, alignment]: the core holds
+// it, so the same pose turned the same way is not handed again.
+function sameAsHanded(handed, { x, y, z }, orientation, alignment) {
+  return handed[0] === x && handed[1] === y && handed[2] === z &&
+         handed[3] === orientation.x && handed[4] === orientation.y &&
+         handed[5] === orientation.z && handed[6] === orientation.w && handed[7] === alignment;
+}
 
 export function createAnchors(app, axes) {
-  const anchors = new Map(); // drawable id -> { anchor: XRAnchor | null until made }
+  // drawable id -> { anchor: XRAnchor | null until made, handed }
+  const anchors = new Map();
+  const sessionPose = new Float64Array(7);
 
   const drop = (id) => {
     anchors.get(id).anchor?.delete();
@@ -14,13 +24,15 @@ export function createAnchors(app, axes) {
   return {
     // Before the core's frames: where each anchor is now.
     update(frame, space) {
-      for (const [id, { anchor }] of anchors) {
+      for (const [id, { anchor, handed }] of anchors) {
         if (!anchor || !frame.trackedAnchors?.has(anchor)) continue;
         const pose = frame.getPose(anchor.anchorSpace, space);
         if (!pose) continue;
-        const { position, rotation } = axes.toSession(pose.transform.position,
-                                                      pose.transform.orientation);
-        app.setAnchorPose(id, ...position, ...rotation);
+        const { position: p, orientation: q } = pose.transform;
+        if (sameAsHanded(handed, p, q, axes.alignment())) continue;
+        handed.set([p.x, p.y, p.z, q.x, q.y, q.z, q.w, axes.alignment()]);
+        const s = axes.toSessionInto(p, q, sessionPose);
+        app.setAnchorPose(id, s[0], s[1], s[2], s[3], s[4], s[5], s[6]);
       }
     },
     // After them: anchors for objects just placed, none for objects gone.
@@ -30,7 +42,7 @@ export function createAnchors(app, axes) {
         if (!anchored) continue;
         live.add(id);
         if (anchors.has(id)) continue;
-        const entry = { anchor: null };
+        const entry = { anchor: null, handed: new Float64Array(8).fill(NaN) };
         anchors.set(id, entry);
         const xr = axes.toXr(position, rotation);
         const pose = new XRRigidTransform(

@@ -71,14 +71,15 @@ function liftOverlay(overlayRoot, lifted) {
     : { position: '', inset: '', zIndex: '', background: '' });
 }
 
-// `view`: 'webxr', 'sensors', or null where the browser offers neither. `controller`: the core's
-// controller ({name, atCoordinates}) whose objects are drawn. `alignToCompass`: turn session space
-// so that engine +z is north (the coordinates controller). `arScene`: the AR scene's name, the
-// scene a session belongs to. The frame loop hands its step over with
-// runFrames(step, resume): step(nowMs) advances the core and returns false once the app quits;
-// resume() puts the loop back on the window's frames after a session.
+// `exchange`: the app's frame exchange (frame_exchange.js). `view`: 'webxr', 'sensors', or null
+// where the browser offers neither. `controller`: the core's controller ({name, atCoordinates})
+// whose objects are drawn. `alignToCompass`: turn session space so that engine +z is north (the
+// coordinates controller). `arScene`: the AR scene's name, the scene a session belongs to. The
+// frame loop hands its step over with runFrames(step, resume): step(nowMs) advances the core and
+// returns false once the app quits; resume() puts the loop back on the window's frames after a
+// session.
 export function createArView({
-  app, overlayRoot, messages, view, controller, alignToCompass, arScene,
+  app, exchange, overlayRoot, messages, view, controller, alignToCompass, arScene,
 }) {
   // Loaded ahead of the first session. A load that fails is reported when a session needs it,
   // and tried again at the next.
@@ -113,6 +114,7 @@ export function createArView({
   // What a session of either kind is given.
   const host = {
     app,
+    exchange,
     overlayRoot,
     messages,
     alignToCompass,
@@ -137,7 +139,7 @@ export function createArView({
     // then. Nothing once the app has quit.
     draw(time, axes, listener, ground, withDrawables) {
       if (!loop.step(time)) return;
-      const revision = app.drawablesRevision();
+      const revision = exchange.drawablesRevision();
       if (revision !== drawn?.revision || axes.alignment() !== drawn.alignment) {
         const drawables = app.drawables();
         withDrawables?.(drawables);

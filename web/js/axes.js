@@ -45,15 +45,43 @@ export function yawOf([x, y, z, w]) {
 // `alignment` is the turn from the XR reference space to session space, in engine axes.
 export function createAxes() {
   let alignment = 0;
-  return {
-    setAlignment(yaw) { alignment = yaw; },
+  // The alignment's turn and half-turn, as the frames' poses use them.
+  let cos = 1;
+  let sin = 0;
+  let halfCos = 1;
+  let halfSin = 0;
+  const axes = {
+    setAlignment(yaw) {
+      alignment = yaw;
+      cos = Math.cos(yaw);
+      sin = Math.sin(yaw);
+      halfCos = Math.cos(yaw / 2);
+      halfSin = Math.sin(yaw / 2);
+    },
     alignment: () => alignment,
     // An XR pose ({x, y, z} position and {x, y, z, w} orientation, as DOMPointReadOnly) in
-    // session space.
+    // session space, written into `out` as [x, y, z, qx, qy, qz, qw]: the form a frame hands on,
+    // which makes nothing new.
+    toSessionInto(position, orientation, out) {
+      // Mirrored, then turned by the alignment: the turn's quaternion is (0, halfSin, 0, halfCos).
+      const x = position.x;
+      const z = -position.z;
+      out[0] = x * cos + z * sin;
+      out[1] = position.y;
+      out[2] = z * cos - x * sin;
+      const qx = -orientation.x;
+      const qy = -orientation.y;
+      const qz = orientation.z;
+      const qw = orientation.w;
+      out[3] = halfCos * qx + halfSin * qz;
+      out[4] = halfCos * qy + halfSin * qw;
+      out[5] = halfCos * qz - halfSin * qx;
+      out[6] = halfCos * qw - halfSin * qy;
+      return out;
+    },
     toSession(position, orientation) {
-      const p = mirrorPosition([position.x, position.y, position.z]);
-      const q = mirrorQuat([orientation.x, orientation.y, orientation.z, orientation.w]);
-      return { position: turnPosition(p, alignment), rotation: multiply(turnQuat(alignment), q) };
+      const pose = axes.toSessionInto(position, orientation, new Array(7));
+      return { position: pose.slice(0, 3), rotation: pose.slice(3) };
     },
     // A session-space pose in the XR reference space.
     toXr(position, rotation) {
@@ -63,4 +91,5 @@ export function createAxes() {
       };
     },
   };
+  return axes;
 }

@@ -3,11 +3,11 @@
 // hands to the same step; the window's frames come back when it ends. The loop ends when the app
 // asks to quit.
 
-export function startLoop(app, arView, onQuit) {
+// `exchange`: the app's frame exchange (frame_exchange.js).
+export function startLoop(exchange, arView, onQuit) {
   let windowFrame = null;
   const step = (nowMs) => {
-    app.advance(nowMs);
-    if (!app.quitRequested()) return true;
+    if (exchange.advance(nowMs)) return true;
     arView.close();
     onQuit();
     return false;

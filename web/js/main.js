@@ -3,6 +3,7 @@
 import createSitewalkModule from '../sitewalk_web.js';
 import { installBack } from './back.js';
 import { showEndScreen } from './end_screen.js';
+import { createFrameExchange } from './frame_exchange.js';
 import { createLocation, geolocationAvailable } from './location.js';
 import { createLog } from './log.js';
 import { startLoop } from './loop.js';
@@ -118,8 +119,10 @@ app = Module.createApp(
     raycast: view !== null,
   });
 
+const exchange = createFrameExchange(app);
 const arView = createArView({
   app,
+  exchange,
   overlayRoot: document.getElementById('scene'),
   messages,
   view,
@@ -132,7 +135,7 @@ addEventListener('resize', () => app.resize(...screenSize()));
 startOffline(document.getElementById('offline-status'), siteFileFiles());
 installBack(() => app.backKey());
 app.boot();
-startLoop(app, arView, () => {
+startLoop(exchange, arView, () => {
   geo.stop();
   showEndScreen();
 });

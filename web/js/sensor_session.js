@@ -48,7 +48,7 @@ function cameraFailure(error) {
 
 // `host`: what the AR view gives every kind of session (ar_view.js).
 export function createSensorSource(host) {
-  const { app, alignToCompass } = host;
+  const { app, exchange, alignToCompass } = host;
   const { layer, video } = createLayer();
   const absoluteAlpha = watchAbsoluteAlpha();
   let sceneView = null;
@@ -181,8 +181,10 @@ export function createSensorSource(host) {
       lastTime = time;
       const position = standing(seconds);
       const rotation = turned(time);
-      app.setCameraPose(...position, ...rotation);
-      app.setTrackedPlanes(host.planesLost(time) ? 0 : 1);
+      const pose = exchange.postCameraPose();
+      pose.set(position);
+      pose.set(rotation, 3);
+      exchange.postTrackedPlanes(host.planesLost(time) ? 0 : 1);
       const viewer = axes.toXr(position, rotation);
       sceneView.setViewer(viewer.position, viewer.rotation, fov);
       host.draw(time, axes, viewer, kGround);

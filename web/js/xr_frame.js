@@ -11,7 +11,7 @@ const kNoPlanesHintMs = 10000;
 // `compassMissing()`, called when the compass has not answered in time. `host`: what the AR view
 // gives every kind of session (ar_view.js). Returns the session's frame callback.
 export function createXrFrames(host, tracking) {
-  const { app, messages } = host;
+  const { exchange, messages } = host;
   const { space, axes, planes, hitTest, anchors, ground, compass } = tracking;
   let aligned = !compass;
   let startedAt = null;
@@ -66,7 +66,7 @@ export function createXrFrames(host, tracking) {
   };
 
   // Made once, not each frame: what the ground is told, and the anchors' part of the drawing.
-  const seen = { planes, hitTest, viewerHeight: null };
+  const seen = { planes, hitTest, viewerHeight: null, time: 0 };
   let current = null;
   const syncAnchors = anchors && ((drawables) => anchors.sync(current, space, drawables));
   return (time, frame) => {
@@ -75,13 +75,13 @@ export function createXrFrames(host, tracking) {
     const pose = frame.getViewerPose(space);
     const transform = pose?.transform ?? null;
     if (pose && align(pose, time)) {
-      const { position, rotation } = axes.toSession(transform.position, transform.orientation);
-      app.setCameraPose(...position, ...rotation);
+      axes.toSessionInto(transform.position, transform.orientation, exchange.postCameraPose());
     }
     const count = countPlanes(frame, time);
-    app.setTrackedPlanes(count);
+    exchange.postTrackedPlanes(count);
     hintPlanes(count, time);
     seen.viewerHeight = transform ? transform.position.y : null;
+    seen.time = time;
     ground.update(frame, space, seen);
     anchors?.update(frame, space);
     host.draw(time, axes, heard(transform), ground.height(), syncAnchors);

@@ -2,7 +2,7 @@
 // never a wall, a tilted hit or a plane standing upright.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { createGround } from '../js/ground.js';
+import { createGround, kReadEveryMs } from '../js/ground.js';
 
 const kLevel = { x: 0, y: 0, z: 0, w: 1 };
 const kWall = { x: Math.SQRT1_2, y: 0, z: 0, w: Math.SQRT1_2 }; // +y turned to face +z
@@ -33,7 +33,21 @@ test('the ground is the lowest upward surface found so far, else the floor of th
   ];
   for (const { what, tracking, floorKnown, frames, ground } of cases) {
     const found = createGround(floorKnown);
-    for (const frame of frames) found.update(frameOf(frame), null, { ...tracking, viewerHeight: 0.2 });
+    frames.forEach((frame, i) => {
+      found.update(frameOf(frame), null, { ...tracking, viewerHeight: 0.2, time: i * kReadEveryMs });
+    });
     assert.equal(found.height(), ground, what);
   }
+});
+
+test('the surfaces are read again only once a while has passed, not every frame', () => {
+  const found = createGround(true);
+  const seen = (y, time) => {
+    found.update(frameOf({ planes: [{ orientation: 'horizontal', y }] }), null,
+                 { planes: true, viewerHeight: 1.5, time });
+    return found.height();
+  };
+  assert.equal(seen(-0.1, 1000), -0.1, 'the first frame');
+  assert.equal(seen(-0.4, 1000 + kReadEveryMs - 1), -0.1, 'too soon');
+  assert.equal(seen(-0.4, 1000 + kReadEveryMs), -0.4, 'a while later');
 });

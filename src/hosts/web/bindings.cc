@@ -76,21 +76,22 @@ void LocationFixFromPage(WebApp& app, double latitude, double longitude, double 
   app.DeliverFix({latitude, longitude, altitude, horizontalAccuracy, verticalAccuracy, timestamp});
 }
 
-Transform Pose(float x, float y, float z, float qx, float qy, float qz, float qw) {
-  Transform pose;
-  pose.position = {x, y, z};
-  pose.rotation = glm::quat(qw, qx, qy, qz);
-  return pose;
-}
-
-void CameraPoseFromPage(WebApp& app, float x, float y, float z, float qx, float qy, float qz,
-                        float qw) {
-  app.SetCameraPose(Pose(x, y, z, qx, qy, qz, qw));
-}
-
 void AnchorPoseFromPage(WebApp& app, int id, float x, float y, float z, float qx, float qy,
                         float qz, float qw) {
-  app.SetAnchorPose(id, Pose(x, y, z, qx, qy, qz, qw));
+  const float pose[] = {x, y, z, qx, qy, qz, qw};
+  app.SetAnchorPose(id, PoseFromPage(pose));
+}
+
+// {words, cameraPose}: Int32Array and Float32Array views of the app's frame exchange. A view
+// empties when the module's memory grows, and the page then asks again.
+val ExchangeOf(WebApp& app) {
+  FrameExchange& exchange = app.exchange();
+  val views = val::object();
+  views.set("words", val(emscripten::typed_memory_view(kFrameExchangeWords,
+                                                       reinterpret_cast<int32_t*>(&exchange))));
+  views.set("cameraPose",
+            val(emscripten::typed_memory_view(kFrameExchangePoseValues, exchange.cameraPose)));
+  return views;
 }
 
 val Drawables(const WebApp& app) {
@@ -129,13 +130,10 @@ EMSCRIPTEN_BINDINGS(sitewalk) {
       .function("locationFix", &LocationFixFromPage)
       .function("locationError", &WebApp::DeliverLocationError)
       .function("permissionAnswer", &WebApp::DeliverPermissionAnswer)
-      .function("setCameraPose", &CameraPoseFromPage)
-      .function("setTrackedPlanes", &WebApp::SetTrackedPlanes)
+      .function("exchange", &ExchangeOf)
       .function("drawables", &Drawables)
-      .function("drawablesRevision", &WebApp::DrawablesRevision)
       .function("setAnchorPose", &AnchorPoseFromPage)
       .function("visitorGroundPosition", &VisitorGroundPositionOf)
-      .function("quitRequested", &WebApp::QuitRequested)
       .function("sceneName", &SceneNameOf);
   emscripten::function("createApp", &CreateApp);
   emscripten::function("useSites", &UseSitesFromPage);

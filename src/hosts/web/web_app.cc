@@ -48,13 +48,24 @@ void WebApp::Boot() {
 }
 
 int WebApp::Advance(double nowMs) {
-  if (engine_.quitRequested()) return 0;
-  const int due = pacer_.FramesDue(nowMs);
-  int run = 0;
-  while (run < due && !engine_.quitRequested()) {
-    engine_.Step();
-    ++run;
+  if (exchange_.cameraPosePosted) {
+    SetCameraPose(PoseFromPage(exchange_.cameraPose));
+    exchange_.cameraPosePosted = 0;
   }
+  if (exchange_.trackedPlanes >= 0) {
+    SetTrackedPlanes(exchange_.trackedPlanes);
+    exchange_.trackedPlanes = -1;
+  }
+  int run = 0;
+  if (!engine_.quitRequested()) {
+    const int due = pacer_.FramesDue(nowMs);
+    while (run < due && !engine_.quitRequested()) {
+      engine_.Step();
+      ++run;
+    }
+  }
+  exchange_.quitRequested = engine_.quitRequested() ? 1 : 0;
+  exchange_.drawablesRevision = DrawablesRevision();
   return run;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "hosts/web/frame_exchange.h"
 #include "hosts/web/frame_pacer.h"
 #include "hosts/web/page_bridge.h"
 #include "hosts/web/web_host.h"
@@ -30,8 +31,9 @@ class WebApp {
   WebApp& operator=(const WebApp&) = delete;
 
   void Boot();
-  // Runs the frames due at `nowMs` by the wall clock; returns how many ran. None once the app
-  // asked to quit.
+  // Takes what the page posted in exchange(), runs the frames due at `nowMs` by the wall clock and
+  // writes back what the page asks after them; returns how many ran. None once the app asked to
+  // quit.
   int Advance(double nowMs);
   // One frame, whatever the clock says.
   void Step();
@@ -68,6 +70,9 @@ class WebApp {
   std::optional<glm::vec3> VisitorGroundPosition() const;
 
   bool QuitRequested() const { return engine_.quitRequested(); }
+  // The memory the page writes a frame's tracking into and reads its outcome from; it stays put for
+  // the app's life.
+  FrameExchange& exchange() { return exchange_; }
   const std::string& SceneName() const { return engine_.sceneName(); }
 
  private:
@@ -86,6 +91,7 @@ class WebApp {
   WebHost host_;
   Engine engine_;
   FramePacer pacer_;
+  FrameExchange exchange_;
 };
 
 }  // namespace sitewalk
