@@ -1,8 +1,10 @@
-// Whose script a sampling profile of the page spent its time in, within the calls that matter: the page's own (its modules, the
-// core's wasm and glue, and the functions the glue generates to call the core, which have no
-// file of their own), three.js, or the emulated runtime and its room. A sample in a built-in
-// function (a maths or array function, a getter of the browser's) counts for the script that
-// called it.
+// Whose script a sampling profile of the page spent its time in, within the calls that matter:
+// the page's own (its modules, the core's wasm and glue, and the functions the glue generates to
+// call the core, which have no file of their own), three.js, or the emulated runtime and its
+// room. A sample in a built-in function (a maths or array function, a getter of the browser's)
+// counts for the script that called it. The log's writing to the console counts apart: a driver
+// of the browser that listens to the console makes each line cost there many times what it
+// costs a phone's browser without one.
 
 export const kProfilerIntervalUs = 100;
 
@@ -10,6 +12,7 @@ const kCoreGlue = /\/sitewalk_web\.(js|wasm)$/;
 const kThree = /\/vendor\//;
 const kRuntime = /\/__xr-test\//;
 const kPageModule = /\/js\/[^/]+\.js$/;
+const kLogWriter = /\/js\/log\.js$/;
 // The glue's generated callers of the core's methods are named after them: App$advance.
 const kGeneratedCaller = /^[A-Za-z_]\w*\$\w+$/;
 
@@ -19,13 +22,14 @@ function kindOf({ url, functionName }) {
   if (kCoreGlue.test(url)) return url.endsWith('.wasm') ? 'core' : 'page';
   if (kThree.test(url)) return 'three';
   if (kRuntime.test(url)) return 'runtime';
+  if (kLogWriter.test(url)) return 'console';
   if (kPageModule.test(url)) return 'page';
   if (url === '' && kGeneratedCaller.test(functionName)) return 'page';
   return 'other';
 }
 
 // Milliseconds of `profile` (a CDP Profiler profile) by kind, of the samples taken within a call
-// of a function of the script at `withinUrl`; `page` includes `core`.
+// of a function of the script at `withinUrl`; `page` includes `core`, not `console`.
 export function shareOfScript(profile, withinUrl) {
   const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
   const callers = new Map();
@@ -40,7 +44,7 @@ export function shareOfScript(profile, withinUrl) {
     }
     return within.get(node.id);
   };
-  const share = { page: 0, core: 0, three: 0, runtime: 0, other: 0 };
+  const share = { page: 0, core: 0, console: 0, three: 0, runtime: 0, other: 0 };
   profile.samples.forEach((id, i) => {
     let node = nodes.get(id);
     if (!isWithin(node)) return;

@@ -1,7 +1,8 @@
 // The AR view's cost on an emulated phone: script time of each XR frame with one object live, with
 // the CPU at full speed and slowed six times as a modest phone's is, and of it the page's own part
-// (the core and its host glue, without three.js's drawing or the emulated runtime) against its
-// goal; and the size of the core module as it goes over the network.
+// (the core and its host glue, without three.js's drawing, the emulated runtime or the console's
+// writing of the log) against its goal; and the size of the core module as it goes over the
+// network.
 //   node web/bench/xr_bench.mjs        (after node web/tools/assemble.mjs)
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -63,6 +64,8 @@ for (const { rate, goal, frames, share } of measured) {
   console.log(`  of which the page's own (core and host glue, by the profiler's samples): ` +
               `${own.toFixed(3)} ms a frame, the core's wasm ${perFrame(share.core, frames)}`);
   console.log(`  goal: at most ${goal} ms: ${own <= goal ? 'met' : 'not met'}`);
+  console.log(`  the log's lines written to the console, which the test browser's driver listens ` +
+              `to (not counted above): ${perFrame(share.console, frames)}`);
   console.log(`  the others a frame: three.js ${perFrame(share.three, frames)}, the emulated ` +
               `runtime ${perFrame(share.runtime, frames)}`);
 }
