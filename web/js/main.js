@@ -119,7 +119,7 @@ app = Module.createApp(
     raycast: view !== null,
   });
 
-const exchange = createFrameExchange(app);
+const exchange = createFrameExchange(Module, app);
 const arView = createArView({
   app,
   exchange,

@@ -1,7 +1,9 @@
 // The module the page loads: the app object and the bridge through which the core calls the page.
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -82,11 +84,13 @@ void AnchorPoseFromPage(WebApp& app, int id, float x, float y, float z, float qx
   app.SetAnchorPose(id, PoseFromPage(pose));
 }
 
-// {words, cameraPose}: Int32Array and Float32Array views of the app's frame exchange. A view
-// empties when the module's memory grows, and the page then asks again.
+// {words, cameraPose, app}: Int32Array and Float32Array views of the app's frame exchange, and the
+// app's address for sitewalk_advance. A view empties when the module's memory grows, and the page
+// then asks again.
 val ExchangeOf(WebApp& app) {
   FrameExchange& exchange = app.exchange();
   val views = val::object();
+  views.set("app", reinterpret_cast<uintptr_t>(&app));
   views.set("words", val(emscripten::typed_memory_view(kFrameExchangeWords,
                                                        reinterpret_cast<int32_t*>(&exchange))));
   views.set("cameraPose",
@@ -118,10 +122,16 @@ std::string SceneNameOf(const WebApp& app) {
 
 }  // namespace
 
+// The page's call of every frame, straight into the module: a method called through the bindings
+// checks its object and its argument each time, which costs the frame more than the call's own
+// work. `app` is the address that exchange() gives.
+extern "C" EMSCRIPTEN_KEEPALIVE int sitewalk_advance(WebApp* app, double nowMs) {
+  return app->Advance(nowMs);
+}
+
 EMSCRIPTEN_BINDINGS(sitewalk) {
   emscripten::class_<WebApp>("App")
       .function("boot", &WebApp::Boot)
-      .function("advance", &WebApp::Advance)
       .function("step", &WebApp::Step)
       .function("press", &PressFromPage)
       .function("tap", &WebApp::Tap)
