@@ -79,11 +79,13 @@ void Engine::Boot() {
 }
 
 SceneObject& Engine::CreateObject(std::string name, bool active) {
+  ++structureRevision_;
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), active));
   return *objects_.back();
 }
 
 SceneObject& Engine::Clone(const SceneObject& original, glm::vec3 position, glm::quat rotation) {
+  ++structureRevision_;
   objects_.push_back(
       std::make_unique<SceneObject>(*this, original.name() + std::string(kCloneMark), true));
   SceneObject& clone = *objects_.back();
@@ -129,6 +131,7 @@ Camera* Engine::mainCamera() {
 }
 
 void Engine::Attached(Component& component) {
+  ++structureRevision_;
   components_.push_back(&component);
   if (building_) {
     createdDuringBuild_.push_back(&component);
@@ -234,6 +237,7 @@ void Engine::RunRoutines() {
 void Engine::EndOfFrame() {
   if (destroysPending_) {
     destroysPending_ = false;
+    ++structureRevision_;
     std::vector<std::unique_ptr<SceneObject>> dying;
     auto firstDying = std::stable_partition(
         objects_.begin(), objects_.end(),
@@ -261,6 +265,7 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::UnloadScene() {
+  ++structureRevision_;
   std::vector<std::unique_ptr<SceneObject>> dying;
   dying.swap(objects_);
   std::vector<Component*> components;

@@ -61,6 +61,9 @@ class Engine {
   // Takes effect at the end of the frame; until then the object is still there.
   void Destroy(SceneObject& object);
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  // Changes whenever an object or a component comes or goes: what is derived from the scene's
+  // make-up holds while it stays.
+  uint64_t structureRevision() const { return structureRevision_; }
   // The first camera of the scene marked main, or nullptr.
   Camera* mainCamera();
 
@@ -127,6 +130,7 @@ class Engine {
   bool building_ = false;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  uint64_t structureRevision_ = 0;
   // Components of active objects in the order they were attached.
   std::vector<Component*> components_;
   // The started components that have a frame or a GUI hook, in the same order: the lists the

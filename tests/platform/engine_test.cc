@@ -149,6 +149,37 @@ TEST(EngineObjects, ReferencesCompareByLiveObject) {
   EXPECT_TRUE(refA == nothing);
 }
 
+// A host keeps what it derives from the scene's make-up (which objects carry a label or a button)
+// for as long as the revision stays: it must move with every object and component that comes or
+// goes, even an empty scene loaded again, and never with a frame alone.
+TEST(EngineObjects, TheStructureRevisionMovesWhenAnObjectOrAComponentComesOrGoes) {
+  std::vector<std::string> journal;
+  Engine engine;
+  engine.RegisterScene("Only", [](Engine& e) { e.CreateObject("a"); });
+  engine.Boot();
+  engine.Step();
+  uint64_t seen = engine.structureRevision();
+  const auto moved = [&] {
+    const bool changed = engine.structureRevision() != seen;
+    seen = engine.structureRevision();
+    return changed;
+  };
+  engine.Step();
+  EXPECT_FALSE(moved()) << "a frame";
+  SceneObject& object = engine.CreateObject("b");
+  EXPECT_TRUE(moved()) << "an object";
+  object.AddComponent<RecordingComponent>(journal, "b");
+  EXPECT_TRUE(moved()) << "a component";
+  engine.Clone(object, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  EXPECT_TRUE(moved()) << "a clone";
+  engine.Destroy(object);
+  engine.Step();
+  EXPECT_TRUE(moved()) << "a destroyed object";
+  engine.LoadScene("Only");
+  engine.Step();
+  EXPECT_TRUE(moved()) << "the scene loaded again";
+}
+
 TEST(EngineScenes, LoadingReplacesTheSceneAtTheEndOfTheFrame) {
   Engine engine;
   ObjectRef first;

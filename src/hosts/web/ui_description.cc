@@ -29,19 +29,29 @@ void Separate(std::string& out, bool& first) {
 
 }  // namespace
 
-void TakeUiMarks(const Engine& engine, const DialogPassRecord& pass, int screenWidth,
-                 int screenHeight, UiMarks& marks) {
+const std::vector<UiObjects::Entry>& UiObjects::Of(const Engine& engine) {
+  if (found_ && revision_ == engine.structureRevision()) return entries_;
+  entries_.clear();
+  for (const auto& object : engine.objects()) {
+    const TextLabel* label = object->GetComponent<TextLabel>();
+    const Button* button = object->GetComponent<Button>();
+    if (label || button) entries_.push_back({object.get(), label, button});
+  }
+  found_ = true;
+  revision_ = engine.structureRevision();
+  return entries_;
+}
+
+void TakeUiMarks(const Engine& engine, UiObjects& objects, const DialogPassRecord& pass,
+                 int screenWidth, int screenHeight, UiMarks& marks) {
   marks.scenesLoaded = engine.scenesLoaded();
   marks.screenWidth = screenWidth;
   marks.screenHeight = screenHeight;
   marks.elements.clear();
-  for (const auto& object : engine.objects()) {
-    if (!object->active() || object->destroyRequested()) continue;
-    const TextLabel* label = object->GetComponent<TextLabel>();
-    const Button* button = object->GetComponent<Button>();
-    if (!label && !button) continue;
-    marks.elements.push_back({object.get(), label ? label->redraws() : -1,
-                              button ? static_cast<int>(button->interactable()) : -1});
+  for (const UiObjects::Entry& entry : objects.Of(engine)) {
+    if (!entry.object->active() || entry.object->destroyRequested()) continue;
+    marks.elements.push_back({entry.object, entry.label ? entry.label->redraws() : -1,
+                              entry.button ? static_cast<int>(entry.button->interactable()) : -1});
   }
   marks.dialog.clear();
   for (const DialogWindowRecord& window : pass.windows) {

@@ -8,8 +8,28 @@
 
 namespace sitewalk {
 
+class Button;
 class Engine;
+class SceneObject;
+class TextLabel;
 struct DialogPassRecord;
+
+// The scene's objects that carry a text label or a button, in scene order: looked for again only
+// when the scene's make-up changed, not every frame.
+class UiObjects {
+ public:
+  struct Entry {
+    const SceneObject* object;
+    const TextLabel* label;  // nullptr: none
+    const Button* button;    // nullptr: none
+  };
+  const std::vector<Entry>& Of(const Engine& engine);
+
+ private:
+  bool found_ = false;
+  uint64_t revision_ = 0;
+  std::vector<Entry> entries_;
+};
 
 // What decides the description, cheap to take every frame: equal marks give equal descriptions,
 // so the description is made only when they change.
@@ -36,9 +56,9 @@ struct UiMarks {
   friend bool operator==(const UiMarks&, const UiMarks&) = default;
 };
 
-// Fills `marks` anew, reusing its storage.
-void TakeUiMarks(const Engine& engine, const DialogPassRecord& pass, int screenWidth,
-                 int screenHeight, UiMarks& marks);
+// Fills `marks` anew, reusing its storage; `objects` are the engine's, kept from frame to frame.
+void TakeUiMarks(const Engine& engine, UiObjects& objects, const DialogPassRecord& pass,
+                 int screenWidth, int screenHeight, UiMarks& marks);
 
 // The page's elements as one JSON text: the scene's name, the dialog layout's size, the live
 // active objects of the scene that carry a text label or a button (with its caption; in scene

@@ -20,7 +20,8 @@ void WebHost::BeforeFrame(Engine&) {
 
 void WebHost::AfterFrame(Engine& engine) {
   sessionObjects_.FrameEnded(engine);
-  TakeUiMarks(engine, dialogs_.lastPass(), dialogs_.ScreenWidth(), dialogs_.ScreenHeight(), marks_);
+  TakeUiMarks(engine, uiObjects_, dialogs_.lastPass(), dialogs_.ScreenWidth(),
+              dialogs_.ScreenHeight(), marks_);
   if (marks_ == shownMarks_) return;
   std::swap(marks_, shownMarks_);
   bridge_.ShowUi(

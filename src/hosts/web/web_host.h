@@ -62,6 +62,7 @@ class WebHost : public Host {
   RecordedDialogs dialogs_;
   WebArDevice ar_;
   SessionObjects sessionObjects_;
+  UiObjects uiObjects_;
   UiMarks shownMarks_;
   UiMarks marks_;
 };
