@@ -84,17 +84,27 @@ void AnchorPoseFromPage(WebApp& app, int id, float x, float y, float z, float qx
   app.SetAnchorPose(id, PoseFromPage(pose));
 }
 
-// {words, cameraPose, app}: Int32Array and Float32Array views of the app's frame exchange, and the
-// app's address for sitewalk_advance. A view empties when the module's memory grows, and the page
-// then asks again.
+template <typename T, size_t N>
+val ViewOf(T (&values)[N]) {
+  return val(emscripten::typed_memory_view(N, values));
+}
+template <typename T>
+val ViewOf(T& value) {
+  return val(emscripten::typed_memory_view(1, &value));
+}
+
+// A typed-array view of each field of the app's frame exchange, by the field's name (one element
+// but for the pose), and the app's address for sitewalk_advance. A view empties when the module's
+// memory grows, and the page then asks again.
 val ExchangeOf(WebApp& app) {
   FrameExchange& exchange = app.exchange();
   val views = val::object();
   views.set("app", reinterpret_cast<uintptr_t>(&app));
-  views.set("words", val(emscripten::typed_memory_view(kFrameExchangeWords,
-                                                       reinterpret_cast<int32_t*>(&exchange))));
-  views.set("cameraPose",
-            val(emscripten::typed_memory_view(kFrameExchangePoseValues, exchange.cameraPose)));
+  views.set("cameraPosePosted", ViewOf(exchange.cameraPosePosted));
+  views.set("trackedPlanes", ViewOf(exchange.trackedPlanes));
+  views.set("quitRequested", ViewOf(exchange.quitRequested));
+  views.set("drawablesRevision", ViewOf(exchange.drawablesRevision));
+  views.set("cameraPose", ViewOf(exchange.cameraPose));
   return views;
 }
 

@@ -29,10 +29,4 @@ inline Transform PoseFromPage(const float values[7]) {
   return pose;
 }
 
-// The page's views of it: the four words, then the pose.
-inline constexpr int kFrameExchangeWords = 4;
-inline constexpr int kFrameExchangePoseValues = 7;
-static_assert(sizeof(FrameExchange) ==
-              (kFrameExchangeWords + kFrameExchangePoseValues) * sizeof(int32_t));
-
 }  // namespace sitewalk

@@ -30,14 +30,13 @@ void Separate(std::string& out, bool& first) {
 }  // namespace
 
 const std::vector<UiObjects::Entry>& UiObjects::Of(const Engine& engine) {
-  if (found_ && revision_ == engine.structureRevision()) return entries_;
+  if (revision_ == engine.structureRevision()) return entries_;
   entries_.clear();
   for (const auto& object : engine.objects()) {
     const TextLabel* label = object->GetComponent<TextLabel>();
     const Button* button = object->GetComponent<Button>();
     if (label || button) entries_.push_back({object.get(), label, button});
   }
-  found_ = true;
   revision_ = engine.structureRevision();
   return entries_;
 }

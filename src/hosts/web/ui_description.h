@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,7 @@ class UiObjects {
   const std::vector<Entry>& Of(const Engine& engine);
 
  private:
-  bool found_ = false;
-  uint64_t revision_ = 0;
+  std::optional<uint64_t> revision_;  // none until first looked for
   std::vector<Entry> entries_;
 };
 

@@ -56,13 +56,11 @@ int WebApp::Advance(double nowMs) {
     SetTrackedPlanes(exchange_.trackedPlanes);
     exchange_.trackedPlanes = -1;
   }
+  const int due = engine_.quitRequested() ? 0 : pacer_.FramesDue(nowMs);
   int run = 0;
-  if (!engine_.quitRequested()) {
-    const int due = pacer_.FramesDue(nowMs);
-    while (run < due && !engine_.quitRequested()) {
-      engine_.Step();
-      ++run;
-    }
+  while (run < due && !engine_.quitRequested()) {
+    engine_.Step();
+    ++run;
   }
   exchange_.quitRequested = engine_.quitRequested() ? 1 : 0;
   exchange_.drawablesRevision = DrawablesRevision();
