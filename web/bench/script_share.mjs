@@ -1,10 +1,11 @@
-// Whose script a sampling profile of the page spent its time in, within the calls that matter:
-// the page's own (its modules, the core's wasm and glue, and the functions the glue generates to
-// call the core, which have no file of their own), three.js, or the emulated runtime and its
-// room. A sample in a built-in function (a maths or array function, a getter of the browser's)
-// counts for the script that called it. The log's writing to the console counts apart: a driver
-// of the browser that listens to the console makes each line cost there many times what it
-// costs a phone's browser without one.
+// Whose script a sampling profile of the page spent its time in: the page's own (its modules, the
+// core's wasm and glue, and the functions the glue generates to call the core, which have no file
+// of their own), three.js, or the emulated runtime and its room. A sample in a built-in function
+// (a maths or array function, a getter of the browser's) counts for the script that called it.
+// The log's writing to the console counts apart: a driver of the browser that listens to the
+// console makes each line cost there many times what it costs a phone's browser without one.
+// Every sample of the profile counts, not only those under the caller of a session's frames: a
+// minute into a session the profiler may give that caller as a built-in without a name.
 
 export const kProfilerIntervalUs = 100;
 
@@ -28,26 +29,17 @@ function kindOf({ url, functionName }) {
   return 'other';
 }
 
-// Milliseconds of `profile` (a CDP Profiler profile) by kind, of the samples taken within a call
-// of a function of the script at `withinUrl`; `page` includes `core`, not `console`.
-export function shareOfScript(profile, withinUrl) {
+// Milliseconds of `profile` (a CDP Profiler profile) by kind; `page` includes `core`, not
+// `console`.
+export function shareOfScript(profile) {
   const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
   const callers = new Map();
   for (const node of profile.nodes) {
     for (const child of node.children ?? []) callers.set(child, node);
   }
-  const within = new Map();
-  const isWithin = (node) => {
-    if (!within.has(node.id)) {
-      const caller = callers.get(node.id);
-      within.set(node.id, node.callFrame.url.endsWith(withinUrl) || (!!caller && isWithin(caller)));
-    }
-    return within.get(node.id);
-  };
   const share = { page: 0, core: 0, console: 0, three: 0, runtime: 0, other: 0 };
   profile.samples.forEach((id, i) => {
     let node = nodes.get(id);
-    if (!isWithin(node)) return;
     while (isBuiltIn(node.callFrame) && callers.has(node.id)) node = callers.get(node.id);
     if (isBuiltIn(node.callFrame)) return; // idle, the program itself, the garbage collector
     const kind = kindOf(node.callFrame);
